@@ -5,6 +5,7 @@
 // alone decides whether the Generate button can be pressed, and makes the commands that would
 // change the open gallery or start another run unavailable while a run lasts. A run works on a
 // snapshot taken at its start, so nothing the user does meanwhile changes what it generates.
+// A publish is part of a run: it generates, then sends what Generate wrote.
 #include <QAbstractButton>
 #include <QObject>
 #include <QPointer>
@@ -29,7 +30,8 @@ class TGenerateRun : public QObject {
   Q_OBJECT
 
 public:
-  TGenerateRun(TdmNonVis& dm, QWidget& window, QAbstractButton& button);
+  // button starts a Generate, publish a Generate and publish.
+  TGenerateRun(TdmNonVis& dm, QWidget& window, QAbstractButton& button, QAbstractButton& publish);
 
   // Commands that must not run while a run is in progress.
   void GuardCommands(std::vector<QWidget*> commands);
@@ -42,17 +44,24 @@ public:
   // nothing while a run is already in progress. Throws what the run could not handle (the
   // general error box shows it).
   void Run(const TRunSnapshot& snapshot);
+  // Generates the snapshot's pages as Run does, without opening the first page, then publishes
+  // what Generate wrote to the gallery's "Publish to:" address with a progress window.
+  void Publish(const TRunSnapshot& snapshot);
 
 signals:
   void finished();
 
 private:
+  struct TRunning;  // marks a run in progress for as long as it lives
   void SetRunning(bool running);
   void UpdateButton();
+  // True when every page was generated.
+  bool Generate(const TRunSnapshot& snapshot, bool openFirstPage);
 
   TdmNonVis& dm_;
   QWidget& window_;
   QAbstractButton& button_;
+  QAbstractButton& publish_;
   std::vector<QPointer<QWidget>> commands_;
   bool running_ = false;
   bool listed_ = false;
