@@ -143,13 +143,17 @@ int main(int argc, char* argv[]) {
   std::vector<double> times[3];
   for (int r = 0; r < rounds; ++r)
     for (int k = 0; k < 3; ++k) times[k].push_back(StartChild(self.c_str(), kinds[k]));
+  // Starts on this machine come in two speeds some 17 ms apart, whichever the program: the
+  // best start is shown beside the median, which may fall on either.
+  const auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
   double b = Median(times[0]), t = Median(times[1]), w = Median(times[2]);
-  std::printf("%s, %d gallery files, median of %d starts each\n",
+  double bb = best(times[0]), tb = best(times[1]), wb = best(times[2]);
+  std::printf("%s, %d gallery files, median (best) of %d starts each\n",
               std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "display", galleries, rounds);
-  std::printf("bare window       %8.1f ms from process start to first frame\n", b);
-  std::printf("window with text  %8.1f ms\n", t);
-  std::printf("wizard            %8.1f ms\n", w);
-  std::printf("wizard / bare     %8.2f\n", w / b);
-  std::printf("wizard / text     %8.2f (goal: at most 1.25)\n", w / t);
+  std::printf("bare window       %8.1f ms (%.1f) from process start to first frame\n", b, bb);
+  std::printf("window with text  %8.1f ms (%.1f)\n", t, tb);
+  std::printf("wizard            %8.1f ms (%.1f)\n", w, wb);
+  std::printf("wizard / bare     %8.2f    (%.2f)\n", w / b, wb / bb);
+  std::printf("wizard / text     %8.2f    (%.2f) (goal: at most 1.25)\n", w / t, wb / tb);
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstddef>
+
 namespace pictalon {
 
 class TStartPage : public QWidget {
@@ -17,6 +19,8 @@ public:
 
   void AddGallery(const QIcon& icon, const QString& name);
   int GalleryCount() const { return lvFiles->count(); }
+  // How many galleries the list shows without scrolling.
+  std::size_t GalleriesInView() const;
 
   // lvFilesDblClick: the selected gallery's name, on a double click or Enter; nothing when no
   // item is selected.

@@ -2,6 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Toolbar.h"
 
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyleOption>
+
 #include "NonVis.h"
 #include "Widgets.h"
 #include "WizardFrame.h"
@@ -14,16 +19,42 @@ QToolButton* IconButton(const char* name, const QIcon& icon, const QString& hint
   auto* button = new QToolButton;
   button->setObjectName(name);
   button->setIcon(icon);
+  button->setIconSize(QSize(16, 16));
   button->setAutoRaise(true);
   SetHint(button, hint);
   return button;
 }
 
+// The line between groups of a tool bar, as the style draws it.
+class TToolbarSeparator : public QWidget {
+public:
+  QSize sizeHint() const override {
+    const int extent = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, this);
+    return {extent, extent};
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    option.state |= QStyle::State_Horizontal;
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+  }
+};
+
+QAccessibleInterface* ToolbarAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String(TWizardToolbar::staticMetaObject.className()) && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
+  return nullptr;
+}
+
 }  // namespace
 
-TWizardToolbar::TWizardToolbar(TdmNonVis& dm, QWidget* parent) : QToolBar(parent), dm_(dm) {
+TWizardToolbar::TWizardToolbar(TdmNonVis& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
+  static const bool accessible = (QAccessible::installFactory(ToolbarAccessible), true);
+  Q_UNUSED(accessible);
   setObjectName("RzToolbar2");
-  setIconSize(QSize(16, 16));
   using TIcon = TdmNonVis::TCommandIcon;
   btnNew2 = IconButton("btnNew2", TdmNonVis::CommandIcon(TIcon::New), tr("New Gallery..."));
   btnEdit2 = IconButton("btnEdit2", TdmNonVis::CommandIcon(TIcon::EditTemplate), tr("Edit Pictalon Template..."));
@@ -46,16 +77,26 @@ TWizardToolbar::TWizardToolbar(TdmNonVis& dm, QWidget* parent) : QToolBar(parent
   QFont bold = pnlStatus->font();
   bold.setBold(true);
   pnlStatus->setFont(bold);
-  pnlStatus->setStyleSheet("color: navy;");
+  // A palette rather than a style sheet, which would bring Qt's style sheet machinery into the start.
+  QPalette navy = pnlStatus->palette();
+  navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+  pnlStatus->setPalette(navy);
   btnInfo = IconButton("btnInfo", TdmNonVis::CommandIcon(TIcon::Help), tr("Help"));
   btnInfo->setMenu(dm_.pmInfo);
   btnInfo->setPopupMode(QToolButton::InstantPopup);
 
-  for (QToolButton* button : {btnNew2, btnEdit2, btnSaveGall, btnSaveGallAs}) addWidget(button);
-  addSeparator();
-  addWidget(cbFiles);
-  addWidget(pnlStatus);
-  addWidget(btnInfo);
+  // Spaced as the style spaces a tool bar.
+  auto* row = new QHBoxLayout(this);
+  const int margin = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this) +
+                     style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this);
+  row->setContentsMargins(margin, margin, margin, margin);
+  row->setSpacing(style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this));
+  for (QToolButton* button : {btnNew2, btnEdit2, btnSaveGall, btnSaveGallAs}) row->addWidget(button);
+  row->addWidget(new TToolbarSeparator);
+  row->addWidget(cbFiles);
+  row->addWidget(pnlStatus);
+  row->addWidget(btnInfo);
+  row->addStretch();
 
   connect(btnNew2, &QToolButton::clicked, this, &TWizardToolbar::newRequested);
   connect(btnEdit2, &QToolButton::clicked, this, &TWizardToolbar::editRequested);

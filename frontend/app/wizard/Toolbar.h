@@ -5,8 +5,8 @@
 // information menu.
 #include <QComboBox>
 #include <QLabel>
-#include <QToolBar>
 #include <QToolButton>
+#include <QWidget>
 
 #include <vector>
 
@@ -14,7 +14,10 @@ namespace pictalon {
 
 class TdmNonVis;
 
-class TWizardToolbar : public QToolBar {
+// A row of tool buttons that screen readers find as a tool bar. It is not a QToolBar, whose
+// overflow button looks its icon up in the icon theme as the bar is made: the wizard's first
+// frame needs none.
+class TWizardToolbar : public QWidget {
   Q_OBJECT
 
 public:
