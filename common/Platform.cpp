@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -192,15 +193,22 @@ bool ForceDirectories(const std::string& path) {
 
 std::vector<std::string> ListFilesWithExtension(const std::string& folder, std::string_view ext) {
   std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? "." : folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+  // readdir rather than std::filesystem: the Start page lists the user's galleries before the
+  // wizard's first frame, and a path object per entry cost more than the listing itself.
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return names;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
     if (name.empty() || name[0] == '.' || !EndsWithIgnoringCase(name, ext)) continue;
-    std::error_code typeError;
-    if (it->is_directory(typeError)) continue;
-    names.push_back(std::move(name));
+    bool folderEntry = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat st;  // a link counts as what it points to, as a file system without types
+      folderEntry = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (!folderEntry) names.emplace_back(name);
   }
+  ::closedir(dir);
   SortIgnoringCase(names);
   return names;
 }

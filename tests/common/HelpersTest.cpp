@@ -82,13 +82,20 @@ TEST(Listings, JpegFilesOfAFolderOnly) {
   for (const char* name : {"b.JPG", "a.jpg", "c.png", "sub/d.jpg", ".hidden.jpg", "C.Jpg", "x.jpeg"})
     dir.write(std::string("photos/") + name, "x");
   ASSERT_TRUE(ForceDirectories(dir.path() + "photos/e.jpg"));  // a folder named like a JPEG
+  // Links count as what they point to: a photo, a folder, or nothing (listed, as a photo gone).
+  std::filesystem::create_symlink("a.jpg", dir.path() + "photos/f.jpg");
+  std::filesystem::create_directory_symlink("e.jpg", dir.path() + "photos/g.jpg");
+  std::filesystem::create_symlink("gone.jpg", dir.path() + "photos/h.jpg");
 
   std::string folder = dir.path() + "photos";
-  Lines expected = {folder + "/a.jpg", folder + "/b.JPG", folder + "/C.Jpg"};
+  Lines expected = {folder + "/a.jpg", folder + "/b.JPG", folder + "/C.Jpg", folder + "/f.jpg",
+                    folder + "/h.jpg"};
   for (const std::string& given : {folder, folder + "/"}) {
     Lines list = {"kept"};
     ListJpegFiles(given, list);
-    EXPECT_EQ(list, (Lines{"kept", expected[0], expected[1], expected[2]}));
+    Lines withKept = {"kept"};
+    withKept.insert(withKept.end(), expected.begin(), expected.end());
+    EXPECT_EQ(list, withKept);
     FillImageListFromFolder(given, list);
     EXPECT_EQ(list, expected);
   }
