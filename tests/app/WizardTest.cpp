@@ -4,6 +4,7 @@
 // files, the settings binding and the fine-tune dialog. Dialogs are answered by a script.
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSpinBox>
@@ -11,6 +12,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -142,6 +144,34 @@ private slots:
     TStartedProgram stale;
     QVERIFY(stale.wizard().findChild<TTextOptionsPage*>("tsText"));
     QCOMPARE(sizes(stale), measured);
+  }
+
+  // The Start page's banner is drawn once and then read from its memo; a memo of other texts, cut
+  // short or unreadable, gives the drawn banner again.
+  void theBannerIsTheSameFromItsMemo() {
+    auto banner = [] {
+      TStartedProgram started;
+      return Child<QLabel>(started.wizard(), "imgBanner")->pixmap().toImage();
+    };
+    const std::string memo = GetUserDataFolder() + "start-banner.cache";
+    fs::remove(memo);
+    const QImage drawn = banner();
+    QVERIFY(!drawn.isNull());
+    std::string bytes;
+    QVERIFY(ReadWholeFile(memo, bytes));
+    QCOMPARE(banner(), drawn);
+    std::string otherText = bytes;
+    otherText.replace(0, 3, "xyz");  // the memo of a banner in another language
+    std::fill(otherText.end() - 1000, otherText.end(), '\0');
+    const std::string cases[] = {otherText, bytes.substr(0, bytes.size() - 1), std::string()};
+    for (const std::string& damaged : cases) {
+      WriteFileAtomic(memo, damaged);
+      QCOMPARE(banner(), drawn);
+    }
+    fs::remove(memo);
+    fs::create_directory(memo);  // in the way: nothing is written, the banner is still drawn
+    QCOMPARE(banner(), drawn);
+    fs::remove(memo);
   }
 
   // The Start page's list and the toolbar's combo show their first galleries in the first frame

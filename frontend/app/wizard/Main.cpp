@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "About.h"
 #include "Error.h"
@@ -272,6 +273,14 @@ void TfrmSetup::showEvent(QShowEvent* event) {
   RunGuarded(dm_, this, [this] { FormShow(); });
 }
 
+void TfrmSetup::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  // After this frame is on the screen, not before it.
+  if (afterFirstFrame_) QTimer::singleShot(0, this, std::exchange(afterFirstFrame_, nullptr));
+}
+
 void TfrmSetup::FormShow() {
   setWindowTitle(QApplication::applicationName());
   tabVisible_[kStartPage] = false;
@@ -435,9 +444,9 @@ void TfrmSetup::SaveForm(bool ask) {
 
 void TfrmSetup::LoadGalleryList() {
   auto names = std::make_shared<std::vector<std::string>>(ListFilesWithExtension(GetUserDataFolder(), ".pgs"));
-  // The Start page shows a few rows of galleries: those are in the first frame, the others follow
+  // The Start page shows three rows of galleries: those are in the first frame, the others follow
   // in batches, so that hundreds of galleries start as quickly as a few.
-  AddGalleries(names, 0, 64);
+  AddGalleries(names, 0, tsStart->GalleriesInView());
   RzToolbar2->SelectGallery(QString());
 }
 
@@ -450,8 +459,12 @@ void TfrmSetup::AddGalleries(std::shared_ptr<const std::vector<std::string>> nam
     tsStart->AddGallery(icon, caption);
     RzToolbar2->AddGallery(caption);
   }
-  if (end < names->size())
-    QTimer::singleShot(0, this, [this, names, end] { AddGalleries(names, end, 256); });
+  if (end >= names->size()) return;
+  auto rest = [this, names, end] { AddGalleries(names, end, 256); };
+  if (painted_)
+    QTimer::singleShot(0, this, rest);
+  else
+    afterFirstFrame_ = rest;
 }
 
 void TfrmSetup::OpenGallery(const std::string& path) {

@@ -106,6 +106,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -132,7 +133,8 @@ private:
   void OpenListedGallery(const QString& name);
   void ReportLoadProblems(const std::vector<TMessage>& problems);
   // Adds count of the gallery names, from the one at from, to the Start page's list and the
-  // combo, and the rest in batches once the waiting events have been handled.
+  // combo, and the rest in batches once the waiting events have been handled; before the first
+  // frame, the rest wait for it.
   void AddGalleries(std::shared_ptr<const std::vector<std::string>> names, std::size_t from, std::size_t count);
 
   TdmNonVis& dm_;
@@ -141,6 +143,8 @@ private:
   std::string argument_;
   bool terminated_ = false;
   bool shown_ = false;
+  bool painted_ = false;
+  std::function<void()> afterFirstFrame_;  // the galleries the first frame does not list
   bool closeAfterRun_ = false;
   std::vector<bool> tabVisible_;
   TLazy<TfrmFineTune>* frmFineTune_ = nullptr;

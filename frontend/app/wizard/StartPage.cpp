@@ -10,6 +10,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "Platform.h"
 #include "Widgets.h"
 
 namespace pictalon {
@@ -17,26 +22,50 @@ namespace pictalon {
 namespace {
 
 // The banner: the product name on a sky gradient.
-QPixmap DrawBanner(QSize size) {
-  QPixmap pixmap(size);
-  QPainter p(&pixmap);
+QImage DrawBanner(QSize size, const QString& subtitle) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient sky(0, 0, size.width(), size.height());
   sky.setColorAt(0, QColor(40, 70, 140));
   sky.setColorAt(1, QColor(120, 170, 230));
-  p.fillRect(pixmap.rect(), sky);
+  p.fillRect(image.rect(), sky);
   QFont font;
   font.setPixelSize(size.height() / 2);
   font.setBold(true);
   p.setFont(font);
   p.setPen(Qt::white);
-  p.drawText(pixmap.rect().adjusted(0, -6, 0, -6), Qt::AlignCenter, "Pictalon");
+  p.drawText(image.rect().adjusted(0, -6, 0, -6), Qt::AlignCenter, "Pictalon");
   font.setPixelSize(11);
   font.setBold(false);
   p.setFont(font);
-  p.drawText(pixmap.rect().adjusted(0, 0, 0, -6), Qt::AlignHCenter | Qt::AlignBottom,
-             TStartPage::tr("web galleries from your photos"));
-  return pixmap;
+  p.drawText(image.rect().adjusted(0, 0, 0, -6), Qt::AlignHCenter | Qt::AlignBottom, subtitle);
+  return image;
+}
+
+// The banner as it was last drawn, kept in the user data folder as a line naming what it was
+// drawn of and then its pixels: drawing its two lines of text loads two fonts, which cost the
+// wizard's first frame more than reading the pixels does. A memo that cannot be read or written
+// only means drawing the banner again.
+QPixmap Banner(QSize size) {
+  const QString subtitle = TStartPage::tr("web galleries from your photos");
+  const std::string key = QStringList{subtitle, QFont().toString(), QString::number(size.width()),
+                                      QString::number(size.height())}
+                              .join('|')
+                              .toStdString() +
+                          '\n';
+  const std::string path = GetUserDataFolderPath() + "start-banner.cache";
+  const std::size_t pixels = std::size_t(size.width()) * size.height() * 4;
+  std::string memo;
+  if (ReadWholeFile(path, memo) && memo.size() == key.size() + pixels && memo.compare(0, key.size(), key) == 0) {
+    QImage image(size, QImage::Format_RGB32);
+    std::memcpy(image.bits(), memo.data() + key.size(), pixels);
+    return QPixmap::fromImage(image);
+  }
+  QImage image = DrawBanner(size, subtitle);
+  if (image.sizeInBytes() == qsizetype(pixels))
+    WriteFileAtomic(path, key + std::string(reinterpret_cast<const char*>(image.constBits()), pixels));
+  return QPixmap::fromImage(image);
 }
 
 }  // namespace
@@ -45,7 +74,7 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent) {
   setObjectName("tsStart");
   auto* banner = new QLabel;
   banner->setObjectName("imgBanner");
-  banner->setPixmap(DrawBanner(QSize(216, 73)));
+  banner->setPixmap(Banner(QSize(216, 73)));
   banner->setAccessibleName("Pictalon");
   lvFiles = new QListWidget;
   lvFiles->setObjectName("lvFiles");
@@ -94,6 +123,14 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent) {
 
 void TStartPage::AddGallery(const QIcon& icon, const QString& name) {
   lvFiles->addItem(new QListWidgetItem(icon, name));
+}
+
+std::size_t TStartPage::GalleriesInView() const {
+  const QSize grid = lvFiles->gridSize();
+  const int frame = 2 * lvFiles->frameWidth();
+  const int columns = std::max(1, (lvFiles->width() - frame) / grid.width());
+  const int rows = (lvFiles->height() - frame + grid.height() - 1) / grid.height();
+  return std::size_t(columns * rows);
 }
 
 void TStartPage::lvFilesDblClick() {
