@@ -113,6 +113,7 @@ private slots:
   void firstSelectionStoresStemAndPixelSize();
   void showSizeInPixels();
   void portraitPhotoIsUpright();
+  void selectionPreviewFollowsTheLatestChoice();
   void editIsStoredUnderTheImageItWasTypedFor();
   void repeatedActivationKeepsEdits();
   void withoutAGalleryFile();
@@ -294,7 +295,7 @@ void ImageReviewTest::firstSelectionStoresStemAndPixelSize() {
   QCOMPARE(f.Read("IMG_0001.jpg", "Title"), QString());
   QCOMPARE(f.Read("IMG_0001.jpg", "Ref"), QString("IMG_0001"));
   QCOMPARE(f.Read("IMG_0001.jpg", "Size"), QString("640 x 480"));
-  QVERIFY(!f.window->imgSelect->pixmap().isNull());
+  QTRY_VERIFY(!f.window->imgSelect->pixmap().isNull());  // decoded on a thread of its own
   QCOMPARE(f.window->imgSelect->pixmap().size(), QSize(186, 139));
   f.window->close();
   QCOMPARE(QString::fromStdString(ReadFile(f.DetailsFile())),
@@ -338,10 +339,46 @@ void ImageReviewTest::portraitPhotoIsUpright() {
   const QImage thumb = f.window->Thumbs().Picture(0);
   QVERIFY(thumb.width() < thumb.height());
   QVERIFY(qRed(thumb.pixel(thumb.width() - 3, 3)) > 200);  // the red mark, top right
+  QTRY_VERIFY(!f.window->imgSelect->pixmap().isNull());
   QVERIFY(f.window->imgSelect->pixmap().width() < f.window->imgSelect->pixmap().height());
   f.window->lvThumbsDblClick();
   QCOMPARE(f.window->twPopup->pnlPopupBottom->text(), QString("Height: 64  Width: 32"));
   QCOMPARE(f.window->twPopup->Image1->pixmap().size(), QSize(32, 64));
+}
+
+// The selected photo's preview is decoded off the window's thread: a camera photo still being
+// decoded when the user has moved on never shows, and a photo gone since its thumbnail was made
+// is reported without its details being touched.
+void ImageReviewTest::selectionPreviewFollowsTheLatestChoice() {
+  Fixture f;
+  const std::string gone = f.Photo("c.jpg", 64, 48);
+  f.wizard.SetImages({f.Photo("a.jpg", 4000, 3000), f.Photo("b.jpg", 48, 64), gone});
+  f.window->cbShowSize->setChecked(true);
+  f.ShowAndWait();
+  QCOMPARE(f.window->ebSize->text(), QString("4000 x 3000"));  // at once, from the header
+  // Moved on to a photo gone meanwhile while a.jpg's preview is being decoded.
+  std::filesystem::remove(gone);
+  f.Select(2);
+  QCOMPARE(f.dialogs->errors.size(), 1);
+  QVERIFY(f.dialogs->errors.front().contains("No such file"));
+  QCOMPARE(f.Read("c.jpg", "Size"), QString());
+  QTest::qWait(500);  // time for a.jpg's picture to arrive, were it let through
+  QVERIFY(f.window->imgSelect->pixmap().isNull());
+
+  f.Select(1);
+  QCOMPARE(f.window->ebSize->text(), QString("48 x 64"));
+  QTRY_VERIFY(!f.window->imgSelect->pixmap().isNull());
+  QCOMPARE(f.window->imgSelect->pixmap().size(), QSize(48, 64));
+
+  // Damaged after its header: the boxes are filled, and the preview's failure is reported.
+  const std::string b = MakeJpeg(480, 640);
+  f.dir.write("photos/b.jpg", b.substr(0, b.size() / 2));
+  f.Select(0);
+  f.Select(1);
+  QCOMPARE(f.window->ebRef->text(), QString("b"));
+  QCOMPARE(f.window->ebSize->text(), QString("480 x 640"));
+  QTRY_COMPARE(f.dialogs->errors.size(), 2);
+  QVERIFY(f.window->imgSelect->pixmap().isNull());
 }
 
 void ImageReviewTest::editIsStoredUnderTheImageItWasTypedFor() {

@@ -30,6 +30,7 @@
 #include "Picture.h"
 #include "Platform.h"
 #include "ReviewPopup.h"
+#include "SelectionPreview.h"
 #include "ThumbList.h"
 #include "ThumbMaker.h"
 #include "ThumbRun.h"
@@ -49,6 +50,7 @@ TfrmImageReview::TfrmImageReview(TdmNonVis& dm, const TWizardHost& wizard, QWidg
       dm_(dm),
       wizard_(wizard),
       model_(std::make_unique<TThumbModel>()),
+      preview_(new TSelectionPreview(this)),
       threads_(std::max(1, QThread::idealThreadCount())) {
   setObjectName("frmImageReview");
   setWindowTitle(tr("Gallery Image Review"));
@@ -66,6 +68,11 @@ TfrmImageReview::TfrmImageReview(TdmNonVis& dm, const TWizardHost& wizard, QWidg
           });
   connect(lvThumbs, &QListView::doubleClicked, this,
           Guarded(dm_, this, &TfrmImageReview::lvThumbsDblClick));
+  connect(preview_, &TSelectionPreview::ready, this,
+          [this](const QImage& picture) { imgSelect->setPixmap(QPixmap::fromImage(picture)); });
+  connect(preview_, &TSelectionPreview::failed, this, [this](const QString& message) {
+    dm_.ShowException(this, std::make_exception_ptr(Error(message.toStdString())));
+  });
 
   // Key preview: the window sees keys before the focused control, also in the tool window; the
   // edit boxes store their text when they lose the focus.
@@ -404,6 +411,7 @@ void TfrmImageReview::btnStopClick() {
 void TfrmImageReview::ClearSelectionState() {
   currentSection_.clear();
   currentSize_ = QSize();
+  preview_->Cancel();
   imgSelect->clear();
   for (QLineEdit* edit : {ebTitle, ebRef, ebSize}) edit->clear();
   ShowPhotoMetadata({});
@@ -447,11 +455,10 @@ void TfrmImageReview::lvThumbsSelectItem(const QItemSelection& selected) {
   }
   const TThumbItem& item = model_->Item(selected.indexes().front().row());
 
-  // A picture that cannot be shown any more leaves its details alone (the error is reported).
-  QSize fullSize;
-  imgSelect->setPixmap(
-      QPixmap::fromImage(LoadPictureToFit(item.path, {kPreviewBox, kPreviewBox}, false, &fullSize)));
-  currentSize_ = fullSize;
+  // A picture that cannot be read any more leaves its details alone (the error is reported). The
+  // size comes from its header at once, the preview from a thread of its own when it is decoded.
+  currentSize_ = PictureSize(item.path);
+  preview_->Request(item.path, {kPreviewBox, kPreviewBox});
 
   TImageTexts texts = details_ ? details_->Read(item.caption) : TImageTexts{};
   if (texts.ref.isEmpty() && cbUseStem->isChecked())

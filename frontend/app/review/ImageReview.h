@@ -27,6 +27,7 @@ namespace pictalon {
 class TdmNonVis;
 class TImageDetails;
 class TReviewPopup;
+class TSelectionPreview;
 class TThumbDelegate;
 class TThumbFollower;
 class TThumbMaker;
@@ -106,6 +107,7 @@ private:
   TdmNonVis& dm_;
   const TWizardHost& wizard_;
   std::unique_ptr<TThumbModel> model_;
+  TSelectionPreview* preview_;  // the selected photo's picture for imgSelect
   TThumbDelegate* delegate_;
   std::unique_ptr<TThumbFollower> follower_;  // the pictures follow the view
   std::unique_ptr<TImageDetails> details_;
