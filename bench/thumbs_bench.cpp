@@ -1,15 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// thumbs [--count N] [--window N] [--corpus FOLDER] [--work FOLDER] [--list-only N] [--compare PNG]
-// Times the review window's thumbnail maker per image, with one and with two worker threads, next
-// to GraphicsMagick's `gm mogrify -size 300x300 -thumbnail 150x150` over copies of the same
-// camera-like photos (bench/make-corpus.sh) in the same run, all from a warm page cache. Then it
-// shows the real review window offscreen over a list of --window photos (links cycling over the
-// corpus) and reports the time to its first screen (every cell in view painted with a picture),
-// until every cell in view is exact, the whole run's time; then it scrolls the list end to end a
-// page at a time and types a title for twenty photos along it. Over all of it: the process's peak
-// memory and the longest pause of the user interface thread, measured as the longest gap between
-// the ticks of a 5 ms timer.
+// thumbs [--count N] [--window N] [--year N] [--corpus FOLDER] [--work FOLDER] [--list-only N]
+//        [--compare PNG]
+// Times the review window's thumbnail maker per image, with one and with two worker threads, for
+// exact thumbnails and for first pictures (the camera's preview where it shows the photo whole),
+// next to GraphicsMagick's `gm mogrify -size 300x300 -thumbnail 150x150` over copies of the same
+// camera-like photos (bench/make-corpus.sh) in the same run, all from a warm page cache, and what
+// that makes for a whole folder of --window photos. Then it shows the real review window
+// offscreen over a list of --window photos, and again of --year photos (links cycling over the
+// corpus; 0 leaves a run out), and reports the time to its first screen (every cell in view
+// painted with a picture), until every cell in view is exact, the whole run's time; then it
+// scrolls the list end to end and types a title for twenty photos along it. Over all of it: the
+// process's peak memory and the longest pause of the user interface thread, measured as the
+// longest gap between the ticks of a 5 ms timer, beside the same measure of an idle loop on this
+// machine while its processors are as busy.
 // --compare PNG writes a picture of the first photos' cells: the camera's preview above, the exact
 // thumbnail below, and prints how far apart they are.
 // --list-only N runs only the window, over N links to one small picture made here, so that the
@@ -32,12 +36,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ImageReview.h"
@@ -93,11 +99,14 @@ void Warm(const std::vector<std::string>& files) {
   for (const std::string& f : files) ReadWholeFile(f, bytes);
 }
 
-// Seconds per image for the thumbnail maker over files with the given number of threads.
-TPass MakerPerImage(const std::vector<std::string>& files, int threads, int& failures) {
+// Seconds per image for the thumbnail maker over files with the given number of threads; with
+// previewsFirst, each photo's first picture as the review window makes it (its camera's preview
+// where that shows it whole).
+TPass MakerPerImage(const std::vector<std::string>& files, int threads, int& failures,
+                    bool previewsFirst = false) {
   const double cpu = CpuSeconds(RUSAGE_SELF);
   Clock::time_point start = Clock::now();
-  TThumbMaker maker(files, threads);
+  TThumbMaker maker(files, threads, false, 16, kThumbCell, previewsFirst);
   failures = 0;
   while (maker.Next() < files.size()) {
     std::optional<TThumbResult> result = maker.Take(std::chrono::milliseconds(1000));
@@ -145,6 +154,82 @@ TPass GmPerImage(const std::vector<std::string>& files, const std::string& folde
   return {seconds / n, cpuSeconds / n};
 }
 
+// Runs the event loop for ms, asleep while it has nothing to do, as the program's own loop is.
+// (QCoreApplication::processEvents with a time never sleeps: it would keep a processor busy and
+// take it from the workers.)
+void RunEventLoop(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The pauses of the user interface thread: the gaps between the ticks of a 5 ms timer, and how
+// long the thread itself ran within them.
+struct TPauses {
+  QTimer ticker;
+  QElapsedTimer sinceTick, sinceStart;
+  qint64 longestGap = 0, longestAt = 0, longestCpuAt = 0;
+  double longestGapCpu = 0, longestCpu = 0;  // ms the thread itself ran within a gap
+  double cpuAtTick = 0;
+  int over50 = 0, over100 = 0;
+
+  TPauses() {
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [this] { Tick(); });
+  }
+  void Start() {
+    cpuAtTick = ThreadCpuMs();
+    sinceStart.start();
+    ticker.start();
+  }
+  void Tick() {
+    const double cpu = ThreadCpuMs();
+    if (sinceTick.isValid()) {
+      const qint64 gap = sinceTick.elapsed();
+      over50 += gap > 50;
+      over100 += gap > 100;
+      if (cpu - cpuAtTick > longestCpu) {
+        longestCpu = cpu - cpuAtTick;
+        longestCpuAt = sinceStart.elapsed();
+      }
+      if (gap > longestGap) {
+        longestGap = gap;
+        longestGapCpu = cpu - cpuAtTick;
+        longestAt = sinceStart.elapsed();
+      }
+    }
+    cpuAtTick = cpu;
+    sinceTick.restart();
+  }
+};
+
+// What the machine itself gives: the same 5 ms timer in an event loop that has nothing else to
+// do, beside threads as busy as the thumbnail workers at their priority. On a virtual machine
+// whose host limits its processor time, a loop that does nothing still waits here when the
+// machine's processors are all busy.
+void PrintMachineFloor(int busyThreads, int seconds) {
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < busyThreads; ++i)
+    busy.emplace_back([&stop] {
+      LowerThreadPriority();
+      volatile double x = 0;
+      while (!stop) for (int k = 0; k < 100000; ++k) x = x + k;
+    });
+  TPauses pauses;
+  pauses.Start();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < seconds * 1000)
+    RunEventLoop(50);
+  stop = true;
+  for (std::thread& t : busy) t.join();
+  std::printf("  the machine itself, %d s of the same timer in an idle loop beside %d busy threads at\n"
+              "  the workers' priority: longest pause %lld ms, over 50 ms: %d, over 100 ms: %d\n",
+              seconds, busyThreads, static_cast<long long>(pauses.longestGap), pauses.over50,
+              pauses.over100);
+}
+
 // The review window over count links to the corpus, in this process (run as a child, so that its
 // peak memory is the window's alone).
 int WindowRun(const std::vector<std::string>& corpus, int count, const std::string& work) {
@@ -175,29 +260,7 @@ int WindowRun(const std::vector<std::string>& corpus, int count, const std::stri
   window.grab();
   const long baseKiB = PeakKiB();
 
-  QElapsedTimer sinceTick, sinceStart;
-  qint64 longestGap = 0, longestAt = 0, longestCpuAt = 0;
-  double longestGapCpu = 0, longestCpu = 0;  // ms the thread itself ran within a gap
-  double cpuAtTick = ThreadCpuMs();
-  int over50 = 0, over100 = 0;
-  QTimer ticker;
-  ticker.setInterval(5);
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    const double cpu = ThreadCpuMs();
-    if (sinceTick.isValid()) {
-      over50 += sinceTick.elapsed() > 50;
-      over100 += sinceTick.elapsed() > 100;
-      if (cpu - cpuAtTick > longestCpu) longestCpuAt = sinceStart.elapsed();
-      longestCpu = std::max(longestCpu, cpu - cpuAtTick);
-    }
-    if (sinceTick.isValid() && sinceTick.elapsed() > longestGap) {
-      longestGap = sinceTick.elapsed();
-      longestGapCpu = cpu - cpuAtTick;
-      longestAt = sinceStart.elapsed();
-    }
-    cpuAtTick = cpu;
-    sinceTick.restart();
-  });
+  TPauses pauses;
   // Watches the cells in view: when all first show a picture, and when all are exact.
   TThumbModel& model = window.Thumbs();
   QListView& view = *window.lvThumbs;
@@ -220,12 +283,10 @@ int WindowRun(const std::vector<std::string>& corpus, int count, const std::stri
     runDone = true;
   });
   start = Clock::now();
-  sinceStart.start();
-  ticker.start();
+  pauses.Start();
   watcher.start();
   window.show();
-  while (!runDone || (exactScreen < 0 && Since(start) < runSeconds + 60))
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (!runDone || (exactScreen < 0 && Since(start) < runSeconds + 60)) RunEventLoop(50);
   std::printf("review window, %d photos: first screen %.3f s, every cell in view exact %.3f s,\n"
               "  the whole run %.1f s (%.2f ms per image), %d thumbnails\n",
               count, firstScreen, exactScreen, runSeconds, runSeconds * 1000 / count, model.rowCount());
@@ -234,6 +295,7 @@ int WindowRun(const std::vector<std::string>& corpus, int count, const std::stri
   // 40 ms to the end, a title typed for twenty photos along the way, then back to the top in one
   // jump.
   const Clock::time_point browse = Clock::now();
+  const double browseCpu = ThreadCpuMs();
   QScrollBar& bar = *view.verticalScrollBar();
   int titles = 0, steps = 0, step = 0;
   while (bar.value() < bar.maximum()) {
@@ -247,28 +309,28 @@ int WindowRun(const std::vector<std::string>& corpus, int count, const std::stri
       window.ebTitle->setText(QString("Title %1").arg(++titles));
       window.btnSaveClick();
     }
-    QElapsedTimer page;
-    page.start();
-    while (page.elapsed() < 40) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 40);
+    RunEventLoop(40);
   }
   bar.setValue(0);
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  ticker.stop();
+  RunEventLoop(1000);
+  pauses.ticker.stop();
   watcher.stop();
-  std::printf("  scrolled end to end in %d steps of %d pixels with %d titles typed in %.1f s\n", steps,
-              step, titles, Since(browse));
+  const double browseSeconds = Since(browse);
+  std::printf("  scrolled end to end in %d steps of %d pixels with %d titles typed in %.1f s; the\n"
+              "  user interface thread ran %.0f %% of that time\n",
+              steps, step, titles, browseSeconds, (ThreadCpuMs() - browseCpu) / browseSeconds / 10);
   std::printf("  peak memory: %.0f MB (%.0f MB before the run)\n", PeakKiB() / 1024.0,
               baseKiB / 1024.0);
   std::printf("  longest pause of the user interface thread: %lld ms, %.1f s into the run "
               "(timer ticks every 5 ms)\n",
-              static_cast<long long>(longestGap), longestAt / 1000.0);
+              static_cast<long long>(pauses.longestGap), pauses.longestAt / 1000.0);
   std::printf("  pauses over 50 ms: %d, over 100 ms: %d; the thread ran %.0f ms of the longest;\n"
               "  the longest stretch it ran between two ticks: %.0f ms, %.1f s into the run (its own\n"
               "  work, without waits for a processor taken by other programs)\n",
-              over50, over100, longestGapCpu, longestCpu, longestCpuAt / 1000.0);
+              pauses.over50, pauses.over100, pauses.longestGapCpu, pauses.longestCpu,
+              pauses.longestCpuAt / 1000.0);
   window.close();
+  PrintMachineFloor(2, 20);
   fs::remove_all(folder);
   return 0;
 }
@@ -308,7 +370,7 @@ int Compare(const std::vector<std::string>& photos, const std::string& png) {
 
 int main(int argc, char** argv) {
   std::size_t count = 100;
-  int windowCount = 2000;
+  int windowCount = 2000, yearCount = 20000;
   const char* env = std::getenv("CORPUS");
   std::string corpus = env ? env : (fs::temp_directory_path() / "pictalon-corpus").string();
   std::string work = fs::temp_directory_path().string();
@@ -319,13 +381,14 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--count" && i + 1 < argc) count = std::strtoul(argv[++i], nullptr, 10);
     else if (a == "--window" && i + 1 < argc) windowCount = std::atoi(argv[++i]);
+    else if (a == "--year" && i + 1 < argc) yearCount = std::atoi(argv[++i]);
     else if (a == "--corpus" && i + 1 < argc) corpus = argv[++i];
     else if (a == "--work" && i + 1 < argc) work = argv[++i];
     else if (a == "--window-child") child = true;
     else if (a == "--list-only" && i + 1 < argc) listOnly = std::atoi(argv[++i]);
     else if (a == "--compare" && i + 1 < argc) compare = argv[++i];
     else {
-      std::fprintf(stderr, "usage: thumbs [--count N] [--window N] [--corpus FOLDER] [--work FOLDER] "
+      std::fprintf(stderr, "usage: thumbs [--count N] [--window N] [--year N] [--corpus FOLDER] [--work FOLDER] "
                            "[--list-only N] [--compare PNG]\n");
       return 2;
     }
@@ -364,6 +427,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   PreparePhotoMetadata();
   TPass one{1e9, 1e9}, two{1e9, 1e9}, gm{1e9, 1e9}, gm1{1e9, 1e9}, oneMeta{1e9, 1e9};
+  TPass firstOne{1e9, 1e9}, firstTwo{1e9, 1e9};
   auto keep = [](TPass& best, TPass pass) {
     if (pass.wall < 0) return;  // a failed gm run counts nothing
     best.wall = std::min(best.wall, pass.wall);
@@ -375,6 +439,8 @@ int main(int argc, char** argv) {
     keep(gm1, GmPerImage(photos, work + "/gm", true));
     keep(two, MakerPerImage(photos, 2, failures));
     keep(gm, GmPerImage(photos, work + "/gm", false));
+    keep(firstOne, MakerPerImage(photos, 1, failures, true));
+    keep(firstTwo, MakerPerImage(photos, 2, failures, true));
   }
   std::printf("  %-44s %9s %9s %9s\n", "", "wall", "x gm", "processor");
   auto row = [&](const char* name, const TPass& p) {
@@ -386,22 +452,39 @@ int main(int argc, char** argv) {
   row("thumbnail maker, 1 thread", one);
   row("thumbnail maker, 2 threads", two);
   row("thumbnail maker, 1 thread, each photo's metadata", oneMeta);
+  row("first pictures (camera previews), 1 thread", firstOne);
+  row("first pictures (camera previews), 2 threads", firstTwo);
   std::printf("  with the photos' metadata / without: %.3f wall, %.3f processor time (goal 1.05 or less)\n",
               oneMeta.wall / one.wall, oneMeta.cpu / one.cpu);
+  std::printf("  a folder of %d photos, every cell with a picture (goal on 2 threads: at most 17.5 s):\n", windowCount);
+  auto folder = [&](const char* name, const TPass& p) {
+    std::printf("    %-42s %7.1f s\n", name, p.wall * windowCount);
+  };
+  folder("gm mogrify", gm);
+  folder("exact thumbnails, 1 thread", one);
+  folder("exact thumbnails, 2 threads", two);
+  folder("first pictures, 1 thread", firstOne);
+  folder("first pictures, 2 threads", firstTwo);
   if (failures) std::printf("  (%d photos failed to decode)\n", failures);
   std::fflush(stdout);
 
-  // The window in a process of its own, so that its peak memory is its own.
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    const std::string self = GetProgramFilePath();
-    const std::string n = std::to_string(windowCount);
-    ::execl(self.c_str(), self.c_str(), "--window-child", "--window", n.c_str(), "--corpus",
-            corpus.c_str(), "--work", fs::path(work).parent_path().c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  // The window in a process of its own, so that its peak memory is its own: over the folder, then
+  // over a year's photos.
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  for (const int n : {windowCount, yearCount}) {
+    if (n <= 0 || status != 0) continue;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      const std::string self = GetProgramFilePath();
+      const std::string count = std::to_string(n);
+      ::execl(self.c_str(), self.c_str(), "--window-child", "--window", count.c_str(), "--corpus",
+              corpus.c_str(), "--work", fs::path(work).parent_path().c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int child = 0;
+    ::waitpid(pid, &child, 0);
+    status = WIFEXITED(child) ? WEXITSTATUS(child) : 1;
+  }
   fs::remove_all(work);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  return status;
 }
