@@ -369,13 +369,12 @@ TEmbeddedPreview LoadEmbeddedPreview(const std::string& path) {
   return preview;
 }
 
-QImage LoadPictureToFit(const std::string& path, QSize box, bool enlarge, QSize* fullSize) {
+QImage LoadPictureToFit(const std::string& path, QSize box, bool enlarge) {
   auto fit = [&](QSize full) {
     if (!enlarge && full.width() <= box.width() && full.height() <= box.height()) return full;
     return full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
   };
   TDecodedPicture picture = LoadPictureFor(path, fit);
-  if (fullSize) *fullSize = picture.fullSize;
   const QSize shown = fit(picture.fullSize);
   if (picture.image.size() == shown) return std::move(picture.image);
   return picture.image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
