@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // thumbs [--count N] [--window N] [--year N] [--corpus FOLDER] [--work FOLDER] [--list-only N]
-//        [--compare PNG]
+//        [--compare PNG] [--first-screen PNG]
 // Times the review window's thumbnail maker per image, with one and with two worker threads, for
 // exact thumbnails and for first pictures (the camera's preview where it shows the photo whole),
 // next to GraphicsMagick's `gm mogrify -size 300x300 -thumbnail 150x150` over copies of the same
@@ -16,6 +16,8 @@
 // machine while its processors are as busy.
 // --compare PNG writes a picture of the first photos' cells: the camera's preview above, the exact
 // thumbnail below, and prints how far apart they are.
+// --first-screen PNG runs only the window over --window photos and writes a picture of it at the
+// moment its first screen is painted.
 // --list-only N runs only the window, over N links to one small picture made here, so that the
 // cost of the list itself shows (10,000 items).
 // With the photos' own titles and the order by time taken, every photo's metadata is read as
@@ -232,7 +234,8 @@ void PrintMachineFloor(int busyThreads, int seconds) {
 
 // The review window over count links to the corpus, in this process (run as a child, so that its
 // peak memory is the window's alone).
-int WindowRun(const std::vector<std::string>& corpus, int count, const std::string& work) {
+int WindowRun(const std::vector<std::string>& corpus, int count, const std::string& work,
+              const std::string& firstScreenPng = {}) {
   const std::string folder = work + "/window";
   fs::remove_all(folder);
   fs::create_directories(folder);
@@ -275,7 +278,10 @@ int WindowRun(const std::vector<std::string>& corpus, int count, const std::stri
     const int capacity = std::max(1, view.viewport()->width() / grid.width()) *
                          ((view.viewport()->height() + grid.height() - 1) / grid.height());
     if (model.LastVisible() - model.FirstVisible() + 1 < std::min(capacity, count)) return;
-    if (firstScreen < 0 && model.VisibleShown()) firstScreen = Since(start);
+    if (firstScreen < 0 && model.VisibleShown()) {
+      firstScreen = Since(start);
+      if (!firstScreenPng.empty()) window.grab().save(QString::fromStdString(firstScreenPng));
+    }
     if (exactScreen < 0 && model.VisibleExact()) exactScreen = Since(start);
   });
   QObject::connect(&window, &TfrmImageReview::ThumbnailsDone, &window, [&] {
@@ -376,7 +382,7 @@ int main(int argc, char** argv) {
   std::string work = fs::temp_directory_path().string();
   bool child = false;
   int listOnly = 0;
-  std::string compare;
+  std::string compare, firstScreenPng;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--count" && i + 1 < argc) count = std::strtoul(argv[++i], nullptr, 10);
@@ -387,9 +393,10 @@ int main(int argc, char** argv) {
     else if (a == "--window-child") child = true;
     else if (a == "--list-only" && i + 1 < argc) listOnly = std::atoi(argv[++i]);
     else if (a == "--compare" && i + 1 < argc) compare = argv[++i];
+    else if (a == "--first-screen" && i + 1 < argc) firstScreenPng = argv[++i];
     else {
       std::fprintf(stderr, "usage: thumbs [--count N] [--window N] [--year N] [--corpus FOLDER] [--work FOLDER] "
-                           "[--list-only N] [--compare PNG]\n");
+                           "[--list-only N] [--compare PNG] [--first-screen PNG]\n");
       return 2;
     }
   }
@@ -413,7 +420,7 @@ int main(int argc, char** argv) {
   }
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   work += "/pictalon-thumbs-bench";
-  if (child) return WindowRun(photos, windowCount, work);
+  if (child || !firstScreenPng.empty()) return WindowRun(photos, windowCount, work, firstScreenPng);
   if (!compare.empty()) return Compare(photos, compare);
 
   fs::create_directories(work);
