@@ -220,10 +220,7 @@ void PrintMachineFloor(int busyThreads, int seconds) {
     });
   TPauses pauses;
   pauses.Start();
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (elapsed.elapsed() < seconds * 1000)
-    RunEventLoop(50);
+  RunEventLoop(seconds * 1000);
   stop = true;
   for (std::thread& t : busy) t.join();
   std::printf("  the machine itself, %d s of the same timer in an idle loop beside %d busy threads at\n"

@@ -39,14 +39,18 @@ void TSelectionPreview::Cancel() {
   ++request_;
 }
 
-void TSelectionPreview::Deliver(std::uint64_t request, std::function<void()> emitIt) {
+void TSelectionPreview::Deliver(std::uint64_t request, QImage picture, QString error) {
   QMetaObject::invokeMethod(
       this,
-      [this, request, emitIt = std::move(emitIt)] {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (request != request_) return;
-        lock.unlock();
-        emitIt();
+      [this, request, picture = std::move(picture), error = std::move(error)] {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          if (request != request_) return;
+        }
+        if (error.isEmpty())
+          emit ready(picture);
+        else
+          emit failed(error);
       },
       Qt::QueuedConnection);
 }
@@ -65,10 +69,9 @@ void TSelectionPreview::Work() {
       request = request_;
     }
     try {
-      QImage picture = LoadPictureToFit(job.first, job.second, false);
-      Deliver(request, [this, picture = std::move(picture)] { emit ready(picture); });
+      Deliver(request, LoadPictureToFit(job.first, job.second, false), {});
     } catch (const std::exception& e) {
-      Deliver(request, [this, message = QString::fromStdString(e.what())] { emit failed(message); });
+      Deliver(request, {}, QString::fromStdString(e.what()));
     }
   }
 }

@@ -11,7 +11,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,8 +39,9 @@ signals:
 
 private:
   void Work();
-  // Hands a result to this object's thread, where it counts only for the latest request.
-  void Deliver(std::uint64_t request, std::function<void()> emitIt);
+  // Hands the picture, or the error when there is one, to this object's thread, where it counts
+  // only for the latest request.
+  void Deliver(std::uint64_t request, QImage picture, QString error);
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "Platform.h"
 #include "Widgets.h"
+#include "WizardFrame.h"
 
 namespace pictalon {
 
@@ -43,28 +45,25 @@ QImage DrawBanner(QSize size, const QString& subtitle) {
   return image;
 }
 
-// The banner as it was last drawn, kept in the user data folder as a line naming what it was
-// drawn of and then its pixels: drawing its two lines of text loads two fonts, which cost the
-// wizard's first frame more than reading the pixels does. A memo that cannot be read or written
-// only means drawing the banner again.
+// The banner as it was last drawn, kept under the texts and font it was drawn with: drawing its
+// two lines of text loads two fonts, which cost the wizard's first frame more than reading the
+// pixels does.
 QPixmap Banner(QSize size) {
   const QString subtitle = TStartPage::tr("web galleries from your photos");
-  const std::string key = QStringList{subtitle, QFont().toString(), QString::number(size.width()),
-                                      QString::number(size.height())}
-                              .join('|')
-                              .toStdString() +
-                          '\n';
-  const std::string path = GetUserDataFolderPath() + "start-banner.cache";
-  const std::size_t pixels = std::size_t(size.width()) * size.height() * 4;
-  std::string memo;
-  if (ReadWholeFile(path, memo) && memo.size() == key.size() + pixels && memo.compare(0, key.size(), key) == 0) {
-    QImage image(size, QImage::Format_RGB32);
-    std::memcpy(image.bits(), memo.data() + key.size(), pixels);
+  const TStartMemo memo("start-banner.cache",
+                        QStringList{subtitle, QFont().toString(), QString::number(size.width()),
+                                    QString::number(size.height())}
+                            .join('|')
+                            .toStdString());
+  QImage image(size, QImage::Format_RGB32);
+  const std::size_t pixels = std::size_t(image.sizeInBytes());
+  const std::optional<std::string> remembered = memo.Value();
+  if (remembered && remembered->size() == pixels) {
+    std::memcpy(image.bits(), remembered->data(), pixels);
     return QPixmap::fromImage(image);
   }
-  QImage image = DrawBanner(size, subtitle);
-  if (image.sizeInBytes() == qsizetype(pixels))
-    WriteFileAtomic(path, key + std::string(reinterpret_cast<const char*>(image.constBits()), pixels));
+  image = DrawBanner(size, subtitle);
+  memo.Remember(std::string_view(reinterpret_cast<const char*>(image.constBits()), pixels));
   return QPixmap::fromImage(image);
 }
 

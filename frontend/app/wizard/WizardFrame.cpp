@@ -113,8 +113,6 @@ private:
   mutable std::map<int, QAccessible::Id> tabs_;
 };
 
-std::string PageAreaMemoPath() { return GetUserDataFolderPath() + "wizard-size.cache"; }
-
 QAccessibleInterface* PageTabsAccessible(const QString& className, QObject* object) {
   if (className == QLatin1String(TPageTabs::staticMetaObject.className()) && object->isWidgetType())
     return new TPageTabsAccessible(static_cast<TPageTabs*>(object));
@@ -170,21 +168,30 @@ QSize TPageTabs::tabSizeHint(int index) const {
   return {qMax(hint.width(), 110), hint.height()};
 }
 
-QSize TPageAreaMemo::Size() const {
+std::optional<std::string> TStartMemo::Value() const {
   std::string text;
-  if (key_.isEmpty() || !ReadWholeFile(PageAreaMemoPath(), text)) return {};
-  const QStringList lines = QString::fromStdString(text).split('\n');
-  if (lines.size() < 2 || lines[0] != key_) return {};
-  const QStringList size = lines[1].split(' ');
+  if (key_.empty() || !ReadWholeFile(GetUserDataFolderPath() + fileName_, text) ||
+      text.size() <= key_.size() || text.compare(0, key_.size(), key_) != 0 || text[key_.size()] != '\n')
+    return std::nullopt;
+  return text.substr(key_.size() + 1);
+}
+
+void TStartMemo::Remember(std::string_view value) const {
+  if (key_.empty()) return;
+  WriteFileAtomic(GetUserDataFolderPath() + fileName_, key_ + '\n' + std::string(value));
+}
+
+QSize TPageAreaMemo::Size() const {
+  const std::optional<std::string> value = memo_.Value();
+  if (!value) return {};
+  const QStringList size = QString::fromStdString(*value).split('\n').value(0).split(' ');
   bool wide = false, high = false;
   const QSize remembered(size.value(0).toInt(&wide), size.value(1).toInt(&high));
   return wide && high && size.size() == 2 && !remembered.isEmpty() ? remembered : QSize();
 }
 
 void TPageAreaMemo::Remember(QSize size) const {
-  if (key_.isEmpty()) return;
-  const QString text = key_ + '\n' + QString("%1 %2\n").arg(size.width()).arg(size.height());
-  WriteFileAtomic(PageAreaMemoPath(), text.toStdString());
+  memo_.Remember(QString("%1 %2\n").arg(size.width()).arg(size.height()).toStdString());
 }
 
 void TGalleryComboDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -7,6 +7,9 @@
 #include <QTabBar>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,21 +47,37 @@ private:
   std::vector<TPage> pages_;
 };
 
-// The wizard's page area's size as its pages last needed it, kept in the user data folder under a
-// key naming what it depends on. The wizard is a window of fixed size: knowing the size, a start
-// shows the Start page without making the other pages first.
+// What a start worked out, kept in a file of the user data folder after a line naming what it
+// depends on, so that the next start with the same key need not work it out before its first
+// frame. A memo that cannot be read or written only costs a start that work.
+class TStartMemo {
+public:
+  TStartMemo() = default;
+  // The key holds no line break.
+  TStartMemo(std::string fileName, std::string key)
+      : fileName_(std::move(fileName)), key_(std::move(key)) {}
+
+  // What was remembered under the key; nothing when there is none.
+  std::optional<std::string> Value() const;
+  void Remember(std::string_view value) const;
+
+private:
+  std::string fileName_, key_;
+};
+
+// The wizard's page area's size as its pages last needed it. The wizard is a window of fixed
+// size: knowing the size, a start shows the Start page without making the other pages first.
 class TPageAreaMemo {
 public:
   TPageAreaMemo() = default;
-  explicit TPageAreaMemo(QString key) : key_(std::move(key)) {}
+  explicit TPageAreaMemo(const QString& key) : memo_("wizard-size.cache", key.toStdString()) {}
 
   // The size remembered under the key; an invalid size when there is none.
   QSize Size() const;
-  // Remembers size under the key. A memo that cannot be written only costs the next start time.
   void Remember(QSize size) const;
 
 private:
-  QString key_;
+  TStartMemo memo_;
 };
 
 // Draws a gallery combo entry: its bitmap 2 pixels in from the left with pure red showing the
