@@ -340,8 +340,8 @@ std::string Unescaped(std::string_view text) {
 // characters, each escaped), and what lies past the entries or bytes given is not loaded (those
 // photos are read again), so a huge or damaged file costs no more than this.
 constexpr std::size_t kMaxCacheLine = 64 * 1024;
-constexpr std::size_t kMaxCacheEntries = 200000;
-constexpr std::uint64_t kMaxCacheBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxCacheEntries = 100000;
+constexpr std::uint64_t kMaxCacheBytes = 32 * 1024 * 1024;
 
 // The tab-separated fields of a line, when it has exactly count of them.
 bool SplitFields(std::string_view line, std::string_view* fields, std::size_t count) {

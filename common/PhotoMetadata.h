@@ -57,7 +57,7 @@ struct TCachedPhotoMetadata {
 };
 // The entries of the cache file at path written for language; none when it was written for
 // another language or is of another version. A damaged or over-long line is skipped and nothing
-// past the first 200,000 entries or 64 MB is read, so that no file costs more memory than that;
+// past the first 100,000 entries or 32 MB is read, so that no file costs more memory than that;
 // the texts are bounded and cleaned as a photo's own are.
 std::vector<TCachedPhotoMetadata> ReadPhotoMetadataCache(const std::string& path, const std::string& language);
 

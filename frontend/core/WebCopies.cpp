@@ -22,8 +22,8 @@ constexpr const char* kRecordHeader = "pictalon-copies 1";
 // The record's bounds, so a huge or damaged one costs little: no line the program writes is
 // longer (two stamps and a file name), and no gallery has more copies.
 constexpr std::size_t kMaxRecordLine = 4096;
-constexpr std::size_t kMaxRecordEntries = 200000;
-constexpr std::uint64_t kMaxRecordBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxRecordEntries = 100000;
+constexpr std::uint64_t kMaxRecordBytes = 32 * 1024 * 1024;
 
 // What one image's copies were made from: its size and modification time, and the settings and
 // the resizer that shape them. The copy's own stamp is kept beside it, so a copy that was

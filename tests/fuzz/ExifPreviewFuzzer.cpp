@@ -33,7 +33,7 @@ std::string JpegWithApp1(std::string_view payload) {
   jpeg += char((payload.size() + 2) & 0xFF);
   jpeg += payload;
   jpeg += std::string("\xFF\xC0\x00\x0B\x08\x00\x02\x00\x03\x01\x01\x11\x00"
-                      "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\xFF\xD9", 27);
+                      "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\xFF\xD9", 25);
   return jpeg;
 }
 
