@@ -61,6 +61,8 @@ TEST(PhotoMetadata, TitlesDescriptionsAndTimesFromEachFormat) {
       {"iptc-latin1", "", {"Grüße aus Köln", "", ""}},
       {"exif-description", "", {"Harbour lights", "", ""}},
       {"xptitle", "", {"Sommer 2024 ☀", "", ""}},
+      {"exif-control", "", {"Harbour lights", "", ""}},
+      {"xptitle-control", "", {"Sommer 2024", "", ""}},
       // A camera's fixed text and a blank title are no title: the next format's title counts.
       {"camera-text", "", {"Kept", "", ""}},
       {"blank-title", "", {"From IPTC", "", ""}},
