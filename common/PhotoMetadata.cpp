@@ -464,7 +464,7 @@ bool ReadPhotoTitlesFile(const std::string& path, const std::vector<std::string>
                          std::vector<std::string>& titles) {
   titles.clear();
   // Its lines are as long as the cache's at most, and there is one per image.
-  TLineReader reader(path, kMaxCacheLine, (images.size() + 1) * std::uint64_t(kMaxCacheLine));
+  TLineReader reader(path, kMaxCacheLine, (images.size() + 1) * std::uint64_t(kMaxCacheLine + 1));
   std::string line;
   if (reader.Next(line) != TLineReader::TResult::Line || line != kTitlesHeader) return false;
   titles.reserve(images.size());

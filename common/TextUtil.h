@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Small byte-string helpers shared by the readers and writers.
+// Small byte-string helpers shared by the readers and writers, and a line reader with bounds.
 #include <cstdint>
 #include <cstdio>
 #include <string>
