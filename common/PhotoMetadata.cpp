@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <tuple>
 #include <unordered_map>
@@ -45,50 +46,6 @@ void Prepare(bool withLock) {
   });
 }
 
-bool IsUtf8(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t extra;
-    if (c < 0x80) extra = 0;
-    else if (c >= 0xC2 && c <= 0xDF) extra = 1;
-    else if (c >= 0xE0 && c <= 0xEF) extra = 2;
-    else if (c >= 0xF0 && c <= 0xF4) extra = 3;
-    else return false;
-    if (text.size() - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | (code >> 18));
-    out += char(0x80 | ((code >> 12) & 0x3F));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
-}
-
-// Text of a format that does not say its encoding (IPTC without its UTF-8 marker, Exif): UTF-8
-// when it is valid UTF-8, else Latin-1, as older programs wrote it.
-std::string AsUtf8(const std::string& bytes) {
-  if (IsUtf8(bytes)) return bytes;
-  std::string out;
-  for (unsigned char c : bytes) AppendUtf8(out, c);
-  return out;
-}
-
 // XPTitle: UTF-16LE bytes, ended by a zero character.
 std::string FromUtf16Le(const std::vector<unsigned char>& bytes) {
   std::string out;
@@ -119,15 +76,38 @@ bool IsCameraText(std::string_view text) {
                      [&](const char* fixed) { return SameTextIgnoringCase(text, fixed); });
 }
 
-// A title or description as it is shown: trimmed, and empty for a camera's fixed text.
-std::string Clean(const std::string& text) {
-  std::string trimmed(TrimBlanks(text));
-  return IsCameraText(trimmed) ? std::string() : trimmed;
+// How a format stores its texts.
+enum class TTextBytes {
+  Utf8,         // UTF-8; an invalid sequence stands for U+FFFD
+  Utf8OrLatin1  // UTF-8 when the whole text is valid UTF-8, else Latin-1, as older programs wrote
+};
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+// A text from a photo, or from a file that keeps such texts, as the program shows it: decoded;
+// tabs and line breaks as blanks, other control characters (C0, DEL, C1) dropped; no blanks at
+// either end; at most kMaxPhotoText characters; empty for a camera's fixed text. Every text a
+// photo holds comes in through here, so no page, cache or window sees more than this allows.
+std::string PhotoText(std::string_view bytes, TTextBytes kind) {
+  const bool latin1 = kind == TTextBytes::Utf8OrLatin1 && !IsUtf8(bytes);
+  std::string out;
+  std::size_t characters = 0, kept = 0;  // kept: out's length up to its last non-blank
+  for (std::size_t at = 0; at < bytes.size() && characters < kMaxPhotoText;) {
+    char32_t code = latin1 ? static_cast<unsigned char>(bytes[at++]) : NextUtf8(bytes, at);
+    if (code == kInvalidUtf8) code = 0xFFFD;
+    if (code == '\t' || code == '\n' || code == '\r') code = ' ';
+    if (IsControl(code) || (code == ' ' && out.empty())) continue;
+    AppendUtf8(out, code);
+    ++characters;
+    if (code != ' ') kept = out.size();
+  }
+  out.resize(kept);
+  return IsCameraText(out) ? std::string() : out;
 }
 
-// An XMP text; for a language alternative, the entry of language ("de" matches "de" and "de-DE"),
-// else x-default.
-std::string XmpText(const Exiv2::XmpData& xmp, const char* key, const std::string& language) {
+// An XMP value as it is stored; for a language alternative, the entry of language ("de" matches
+// "de" and "de-DE"), else x-default.
+std::string XmpValue(const Exiv2::XmpData& xmp, const char* key, const std::string& language) {
   auto it = xmp.findKey(Exiv2::XmpKey(key));
   if (it == xmp.end()) return {};
   if (it->typeId() != Exiv2::langAlt) return it->toString();
@@ -145,16 +125,19 @@ std::string XmpText(const Exiv2::XmpData& xmp, const char* key, const std::strin
   return {};
 }
 
+std::string XmpText(const Exiv2::XmpData& xmp, const char* key, const std::string& language) {
+  return PhotoText(XmpValue(xmp, key, language), TTextBytes::Utf8);
+}
+
 std::string IptcText(const Exiv2::IptcData& iptc, const char* key, bool utf8) {
   auto it = iptc.findKey(Exiv2::IptcKey(key));
   if (it == iptc.end()) return {};
-  const std::string bytes = it->toString();
-  return utf8 && IsUtf8(bytes) ? bytes : AsUtf8(bytes);
+  return PhotoText(it->toString(), utf8 ? TTextBytes::Utf8 : TTextBytes::Utf8OrLatin1);
 }
 
 std::string ExifText(const Exiv2::ExifData& exif, const char* key) {
   auto it = exif.findKey(Exiv2::ExifKey(key));
-  return it == exif.end() ? std::string() : AsUtf8(it->toString());
+  return it == exif.end() ? std::string() : PhotoText(it->toString(), TTextBytes::Utf8OrLatin1);
 }
 
 std::string XpTitle(const Exiv2::ExifData& exif) {
@@ -162,7 +145,7 @@ std::string XpTitle(const Exiv2::ExifData& exif) {
   if (it == exif.end() || it->size() == 0) return {};
   std::vector<unsigned char> bytes(it->size());
   it->copy(bytes.data(), Exiv2::littleEndian);
-  return FromUtf16Le(bytes);
+  return PhotoText(FromUtf16Le(bytes), TTextBytes::Utf8);
 }
 
 // "YYYY:MM:DD HH:MM:SS" (Exif) or "YYYY-MM-DDTHH:MM:SS+zone" (XMP) as "YYYY-MM-DD HH:MM:SS", as far
@@ -191,44 +174,58 @@ std::string TimeText(std::string_view text) {
   return {};
 }
 
-// The bytes of a JPEG before its image data (where all its metadata segments are), followed by an
-// end marker; the whole file for anything else. A camera's 10 MB photo carries some 50 KB of
-// them, and Exiv2 reading from memory spends its time on the metadata, not on the file.
+// What of a JPEG's segments the metadata library is given: the first Exif and the first XMP
+// segment (the only ones it reads; 64 KB at most each) and the IPTC segments up to this much in
+// all. IPTC may span segments without end; a larger block is left out whole.
+constexpr std::size_t kMaxIptcBytes = 1024 * 1024;
+// Segments looked at before the image data; a camera writes a few dozen.
+constexpr int kMaxSegments = 4096;
+
+bool StartsWith(const std::string& bytes, std::string_view prefix) {
+  return bytes.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A JPEG holding only the metadata segments of the JPEG at path (see kMaxIptcBytes), read
+// segment by segment so that neither a huge file nor huge segments are read whole; empty when
+// the file is no JPEG (judged by its first bytes, whatever its name) or has none of them.
 std::string MetadataBytes(const std::string& path) {
-  std::string bytes;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  auto readMore = [&](std::size_t want) {
-    const std::size_t had = bytes.size();
-    bytes.resize(had + want);
-    bytes.resize(had + std::fread(&bytes[had], 1, want, file));
-    return bytes.size() > had;
-  };
-  readMore(64 * 1024);
-  const bool jpeg = bytes.size() >= 4 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                    static_cast<unsigned char>(bytes[1]) == 0xD8;
-  std::size_t at = 2;
-  while (jpeg) {
-    while (bytes.size() < at + 4)
-      if (!readMore(64 * 1024)) break;
-    if (bytes.size() < at + 4 || static_cast<unsigned char>(bytes[at]) != 0xFF) break;
-    const unsigned char marker = static_cast<unsigned char>(bytes[at + 1]);
-    if (marker == 0xDA || marker == 0xD9) {  // image data, or the end: nothing more to read
-      bytes.resize(at);
-      bytes += "\xFF\xD9";
-      std::fclose(file);
-      return bytes;
+  if (!file) return {};
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  unsigned char head[4];
+  if (std::fread(head, 1, 2, file) != 2 || head[0] != 0xFF || head[1] != 0xD8) return {};
+  std::string exif, xmp, iptc, payload;
+  bool iptcTooLarge = false;
+  for (int segment = 0; segment < kMaxSegments; ++segment) {
+    if (std::fread(head, 1, 2, file) != 2 || head[0] != 0xFF) break;
+    if (head[1] == 0xFF) {  // a fill byte before the marker
+      std::ungetc(0xFF, file);
+      continue;
     }
-    if (marker == 0xFF) { ++at; continue; }  // fill byte
-    at += 2 + ((static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]));
-    while (bytes.size() < at + 4 && readMore(std::max<std::size_t>(64 * 1024, at + 4 - bytes.size()))) {
+    if (head[1] == 0xDA || head[1] == 0xD9 || std::fread(head + 2, 1, 2, file) != 2) break;
+    const std::size_t length = std::size_t(head[2] << 8 | head[3]);
+    if (length < 2) break;
+    const bool app1 = head[1] == 0xE1, app13 = head[1] == 0xED;
+    if ((!app1 && !app13) || (app13 && iptcTooLarge)) {
+      if (std::fseek(file, long(length - 2), SEEK_CUR) != 0) break;
+      continue;
+    }
+    payload.assign(reinterpret_cast<const char*>(head), 4);
+    payload.resize(length + 2);
+    if (std::fread(&payload[4], 1, length - 2, file) != length - 2) break;
+    const std::string content = payload.substr(4, 32);
+    if (app1 && exif.empty() && StartsWith(content, std::string_view("Exif\0\0", 6))) {
+      exif = payload;
+    } else if (app1 && xmp.empty() && StartsWith(content, std::string_view("http://ns.adobe.com/xap/1.0/\0", 29))) {
+      xmp = payload;
+    } else if (app13 && StartsWith(content, std::string_view("Photoshop 3.0\0", 14))) {
+      iptcTooLarge = iptc.size() + payload.size() > kMaxIptcBytes;
+      if (iptcTooLarge) std::string().swap(iptc);
+      else iptc += payload;
     }
   }
-  // Not a JPEG as expected: Exiv2 gets all of it and decides.
-  while (readMore(1024 * 1024)) {
-  }
-  std::fclose(file);
-  return bytes;
+  if (exif.empty() && xmp.empty() && iptc.empty()) return {};
+  return "\xFF\xD8" + exif + xmp + iptc + "\xFF\xD9";
 }
 
 }  // namespace
@@ -266,12 +263,11 @@ TPhotoMetadata ReadPhotoMetadata(const std::string& path, const std::string& lan
                                   IptcText(iptc, "Iptc.Application2.ObjectName", iptcUtf8),
                                   ExifText(exif, "Exif.Image.ImageDescription"), XpTitle(exif)};
     for (const std::string& title : titles) {
-      meta.title = Clean(title);
+      meta.title = title;
       if (!meta.title.empty()) break;
     }
-    meta.description = Clean(XmpText(xmp, "Xmp.dc.description", language));
-    if (meta.description.empty())
-      meta.description = Clean(IptcText(iptc, "Iptc.Application2.Caption", iptcUtf8));
+    meta.description = XmpText(xmp, "Xmp.dc.description", language);
+    if (meta.description.empty()) meta.description = IptcText(iptc, "Iptc.Application2.Caption", iptcUtf8);
     meta.taken = TimeText(ExifText(exif, "Exif.Photo.DateTimeOriginal"));
     if (meta.taken.empty()) meta.taken = TimeText(XmpText(xmp, "Xmp.photoshop.DateCreated", language));
   } catch (...) {
@@ -340,45 +336,56 @@ std::string Unescaped(std::string_view text) {
   return out;
 }
 
-// Reads the cache file; a file of another language or version, or a damaged line, is ignored.
+// The cache file's bounds: no entry's line can be longer (a path and two texts of kMaxPhotoText
+// characters, each escaped), and what lies past the entries or bytes given is not loaded (those
+// photos are read again), so a huge or damaged file costs no more than this.
+constexpr std::size_t kMaxCacheLine = 64 * 1024;
+constexpr std::size_t kMaxCacheEntries = 100000;
+constexpr std::uint64_t kMaxCacheBytes = 32 * 1024 * 1024;
+
+// The tab-separated fields of a line, when it has exactly count of them.
+bool SplitFields(std::string_view line, std::string_view* fields, std::size_t count) {
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::size_t tab = line.find('\t');
+    fields[n] = line.substr(0, tab);
+    if (tab == std::string_view::npos) return n + 1 == count;
+    line.remove_prefix(tab + 1);
+  }
+  return false;
+}
+
 void LoadCache(TCache& cache) {
   cache.loaded = true;
   cache.language = UserLanguage();
-  std::string bytes;
-  if (!ReadWholeFile(CacheFilePath(false), bytes)) return;
-  std::size_t start = 0;
-  bool first = true;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) break;  // a cut last line
-    std::string_view line(bytes.data() + start, end - start);
-    start = end + 1;
-    if (first) {
-      first = false;
-      if (line != kCacheHeader + cache.language) return;
-      continue;
-    }
-    std::string_view fields[7];
-    std::size_t n = 0, at = 0;
-    while (n < 7) {
-      const std::size_t tab = line.find('\t', at);
-      fields[n++] = line.substr(at, tab == std::string_view::npos ? line.size() - at : tab - at);
-      if (tab == std::string_view::npos) break;
-      at = tab + 1;
-    }
-    if (n != 7) continue;
-    TCacheEntry entry{};
-    char* stop = nullptr;
-    const std::string numbers = std::string(fields[1]) + " " + std::string(fields[2]) + " " + std::string(fields[3]);
-    entry.size = std::strtoll(numbers.c_str(), &stop, 10);
-    entry.seconds = std::strtoll(stop, &stop, 10);
-    entry.nanoseconds = std::strtoll(stop, &stop, 10);
-    entry.meta = {Unescaped(fields[4]), Unescaped(fields[5]), Unescaped(fields[6])};
-    cache.entries[Unescaped(fields[0])] = std::move(entry);
-  }
+  for (TCachedPhotoMetadata& e : ReadPhotoMetadataCache(CacheFilePath(false), cache.language))
+    cache.entries[std::move(e.path)] = TCacheEntry{e.size, e.seconds, e.nanoseconds, std::move(e.meta)};
 }
 
 }  // namespace
+
+std::vector<TCachedPhotoMetadata> ReadPhotoMetadataCache(const std::string& path, const std::string& language) {
+  std::vector<TCachedPhotoMetadata> entries;
+  TLineReader reader(path, kMaxCacheLine, kMaxCacheBytes);
+  std::string line;
+  if (reader.Next(line) != TLineReader::TResult::Line || line != kCacheHeader + language) return entries;
+  while (entries.size() < kMaxCacheEntries) {
+    const TLineReader::TResult result = reader.Next(line);
+    if (result == TLineReader::TResult::End || result == TLineReader::TResult::Cut) break;
+    std::string_view fields[7];
+    if (result != TLineReader::TResult::Line || !SplitFields(line, fields, 7)) continue;
+    TCachedPhotoMetadata& e = entries.emplace_back();
+    e.path = Unescaped(fields[0]);
+    char* stop = nullptr;
+    const std::string numbers = std::string(fields[1]) + " " + std::string(fields[2]) + " " + std::string(fields[3]);
+    e.size = std::strtoll(numbers.c_str(), &stop, 10);
+    e.seconds = std::strtoll(stop, &stop, 10);
+    e.nanoseconds = std::strtoll(stop, &stop, 10);
+    // The file lies outside the program too: its texts pass through PhotoText again.
+    e.meta = {PhotoText(Unescaped(fields[4]), TTextBytes::Utf8), PhotoText(Unescaped(fields[5]), TTextBytes::Utf8),
+              TimeText(Unescaped(fields[6]))};
+  }
+  return entries;
+}
 
 TPhotoMetadataSnapshot::TPhotoMetadataSnapshot() {
   TCache& cache = Cache();
@@ -456,26 +463,19 @@ bool WritePhotoTitlesFile(const std::string& path, const std::vector<std::string
 bool ReadPhotoTitlesFile(const std::string& path, const std::vector<std::string>& images,
                          std::vector<std::string>& titles) {
   titles.clear();
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
-  std::string_view rest(bytes);
-  auto nextLine = [&rest](std::string_view& line) {
-    const std::size_t end = rest.find('\n');
-    if (end == std::string_view::npos) return false;
-    line = rest.substr(0, end);
-    rest.remove_prefix(end + 1);
-    return true;
-  };
-  std::string_view line;
-  if (!nextLine(line) || line != kTitlesHeader) return false;
+  // Its lines are as long as the cache's at most, and there is one per image.
+  TLineReader reader(path, kMaxCacheLine, (images.size() + 1) * std::uint64_t(kMaxCacheLine + 1));
+  std::string line;
+  if (reader.Next(line) != TLineReader::TResult::Line || line != kTitlesHeader) return false;
   titles.reserve(images.size());
+  std::string_view fields[2];
   for (const std::string& image : images) {
-    if (!nextLine(line)) break;
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos || Unescaped(line.substr(0, tab)) != image) break;
-    titles.push_back(Unescaped(line.substr(tab + 1)));
+    if (reader.Next(line) != TLineReader::TResult::Line || !SplitFields(line, fields, 2) ||
+        Unescaped(fields[0]) != image)
+      break;
+    titles.push_back(PhotoText(Unescaped(fields[1]), TTextBytes::Utf8));
   }
-  if (titles.size() == images.size() && rest.empty()) return true;
+  if (titles.size() == images.size() && reader.Next(line) == TLineReader::TResult::End) return true;
   titles.clear();
   return false;
 }

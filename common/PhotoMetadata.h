@@ -11,8 +11,13 @@
 
 namespace pictalon {
 
+// The most characters of a photo's title or description that are kept; the rest is cut off.
+constexpr std::size_t kMaxPhotoText = 2000;
+
+// Texts are UTF-8 without control characters (a tab or line break is a blank), trimmed, at most
+// kMaxPhotoText characters.
 struct TPhotoMetadata {
-  std::string title;        // UTF-8, trimmed; empty when the photo has none
+  std::string title;        // empty when the photo has none
   std::string description;  // likewise
   // "YYYY-MM-DD HH:MM:SS" or a leading part of it (the time as the camera kept it, without its
   // zone), so that texts sort as times; empty when unknown.
@@ -31,7 +36,8 @@ void PreparePhotoMetadata();
 // empty for the C locale.
 std::string UserLanguage();
 
-// Reads the photo at path: the title (XMP dc:title, IPTC Object Name, Exif ImageDescription,
+// Reads the photo at path (a JPEG, judged by its first bytes; only its metadata segments are
+// read, an IPTC block above 1 MB is passed over): the title (XMP dc:title, IPTC Object Name, Exif ImageDescription,
 // XPTitle: the first that is not blank and not a camera's fixed text), the description (XMP
 // dc:description, IPTC Caption) and the time taken (Exif DateTimeOriginal, else XMP
 // photoshop:DateCreated). XMP language alternatives give language's text, else x-default.
@@ -40,8 +46,21 @@ TPhotoMetadata ReadPhotoMetadata(const std::string& path, const std::string& lan
 
 // As above in the user's language, read once per photo and read again only when the photo's size
 // or modification time has changed: the process keeps what it read, and the user data folder's "photo-metadata.cache" keeps
-// it between runs (loaded at the first call). Safe on any thread.
+// it between runs (loaded at the first call, see ReadPhotoMetadataCache). Safe on any thread.
 TPhotoMetadata PhotoMetadata(const std::string& path);
+// One photo's line in the cache file: its size and modification time when it was read, and what
+// it said.
+struct TCachedPhotoMetadata {
+  std::string path;
+  long long size = 0, seconds = 0, nanoseconds = 0;
+  TPhotoMetadata meta;
+};
+// The entries of the cache file at path written for language; none when it was written for
+// another language or is of another version. A damaged or over-long line is skipped and nothing
+// past the first 100,000 entries or 32 MB is read, so that no file costs more memory than that;
+// the texts are bounded and cleaned as a photo's own are.
+std::vector<TCachedPhotoMetadata> ReadPhotoMetadataCache(const std::string& path, const std::string& language);
+
 // While one lives, PhotoMetadata takes a photo it has already looked at in this snapshot as
 // unchanged and does not look at the file again: a short run (pictgen) that asks for each photo
 // more than once (to order the list, then for the titles) sees each photo once. One at a time.
@@ -61,8 +80,9 @@ bool SavePhotoMetadataCache();
 // up to date, to the engine, which then neither looks at the photos nor loads the cache file: a
 // line per image, its path and its own title. Write gives false when it cannot be written.
 bool WritePhotoTitlesFile(const std::string& path, const std::vector<std::string>& images);
-// The titles by image index; false when the file is missing, unreadable or names other images
-// than these (a file left by an earlier run): the caller then reads the titles itself.
+// The titles by image index; false when the file is missing, unreadable, damaged or names other
+// images than these (a file left by an earlier run): the caller then reads the titles itself.
+// Lines are read one at a time up to a bound and the titles bounded as a photo's own are.
 bool ReadPhotoTitlesFile(const std::string& path, const std::vector<std::string>& images,
                          std::vector<std::string>& titles);
 

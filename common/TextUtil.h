@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Small byte-string helpers shared by the readers and writers.
+// Small byte-string helpers shared by the readers and writers, and a line reader with bounds.
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +32,43 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
 // The longest prefix of text of at most maxBytes bytes that does not end inside a UTF-8 sequence.
 std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
+
+// What NextUtf8 gives for a byte that starts no valid UTF-8 sequence.
+constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;
+// The character whose UTF-8 sequence starts at text[at], moving at past it. A stray or cut
+// sequence, an overlong form, a surrogate (U+D800 to U+DFFF) or a value above U+10FFFF gives
+// kInvalidUtf8 and moves at past its first byte only. at must be inside text.
+char32_t NextUtf8(std::string_view text, std::size_t& at);
+// Whether every byte of text belongs to a valid UTF-8 sequence (NextUtf8).
+bool IsUtf8(std::string_view text);
+// Appends code (at most U+10FFFF) encoded as UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
+
+// Reads a file a line at a time through a buffer of fixed size, so that neither a huge file nor
+// a huge line costs memory in proportion to it: a line longer than maxLine bytes is passed over,
+// and nothing past the first maxBytes bytes is read (the file is taken as ending there).
+class TLineReader {
+public:
+  TLineReader(const std::string& path, std::size_t maxLine, std::uint64_t maxBytes);
+  ~TLineReader();
+  TLineReader(const TLineReader&) = delete;
+  TLineReader& operator=(const TLineReader&) = delete;
+
+  enum class TResult {
+    Line,     // line holds the next line, without its LF
+    TooLong,  // the next line was longer than maxLine; line is empty
+    Cut,      // bytes after the last LF: the file was cut short (line is empty)
+    End,      // the end of the file (or a read error, or a missing file)
+  };
+  TResult Next(std::string& line);
+
+private:
+  bool Fill();
+  std::FILE* file_;
+  std::size_t maxLine_;
+  std::uint64_t left_;  // bytes that may still be read
+  std::vector<char> buffer_;
+  std::size_t at_ = 0, end_ = 0;
+};
 
 }  // namespace pictalon

@@ -8,17 +8,22 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 #include "Helpers.h"
 #include "Parallel.h"
 #include "Platform.h"
+#include "TextUtil.h"
 
 namespace pictalon {
 namespace {
 
 // The record's first line; a record without it (an older one) is taken as empty.
 constexpr const char* kRecordHeader = "pictalon-copies 1";
+// The record's bounds, so a huge or damaged one costs little: no line the program writes is
+// longer (two stamps and a file name), and no gallery has more copies.
+constexpr std::size_t kMaxRecordLine = 4096;
+constexpr std::size_t kMaxRecordEntries = 100000;
+constexpr std::uint64_t kMaxRecordBytes = 32 * 1024 * 1024;
 
 // What one image's copies were made from: its size and modification time, and the settings and
 // the resizer that shape them. The copy's own stamp is kept beside it, so a copy that was
@@ -59,13 +64,15 @@ std::string FileStamp(const std::string& path) {
 
 TCopiesRecord ReadCopiesRecord(const std::string& folder) {
   TCopiesRecord record;
-  std::string text;
-  if (!ReadWholeFile(folder + kWebCopiesRecord, text)) return record;
-  std::istringstream lines(text);
+  TLineReader lines(folder + kWebCopiesRecord, kMaxRecordLine, kMaxRecordBytes);
   std::string line;
-  if (!std::getline(lines, line) || line != kRecordHeader) return record;
-  // stamp TAB copy TAB cell TAB why TAB name: the name last, exactly as it is spelt.
-  while (std::getline(lines, line)) {
+  if (lines.Next(line) != TLineReader::TResult::Line || line != kRecordHeader) return record;
+  // stamp TAB copy TAB cell TAB why TAB name: the name last, exactly as it is spelt. A damaged
+  // or over-long line, and what lies past the bounds, is left out: those copies are made again.
+  while (record.size() < kMaxRecordEntries) {
+    const TLineReader::TResult result = lines.Next(line);
+    if (result == TLineReader::TResult::End || result == TLineReader::TResult::Cut) break;
+    if (result == TLineReader::TResult::TooLong) continue;
     std::size_t at[4], from = 0;
     bool whole = true;
     for (std::size_t& tab : at) {

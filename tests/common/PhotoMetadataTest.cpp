@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PhotoMetadata.h"
@@ -16,6 +17,35 @@ namespace pictalon {
 namespace {
 
 std::string Photo(const std::string& name) { return std::string(PICTALON_METADATA_PHOTOS) + "/" + name + ".jpg"; }
+
+// jpeg with an IPTC block holding the Object Name as these bytes, marked as UTF-8 or not, in as
+// many APP13 segments as it takes (Photoshop's image resource 0x0404, as photo managers write it).
+std::string WithIptcObjectName(const std::string& jpeg, const std::string& name, bool markedUtf8) {
+  auto dataSet = [](int record, int number, const std::string& data) {
+    std::string set = {'\x1C', char(record), char(number)};
+    if (data.size() < 0x8000) {
+      set += {char(data.size() >> 8), char(data.size() & 0xFF)};
+    } else {  // an extended data set: the length in the four bytes that follow
+      set += {'\x80', '\x04'};
+      for (int shift = 24; shift >= 0; shift -= 8) set += char(data.size() >> shift & 0xFF);
+    }
+    return set + data;
+  };
+  const std::string iptc = (markedUtf8 ? dataSet(1, 90, "\x1B%G") : std::string()) + dataSet(2, 5, name);
+  std::string resource = std::string("8BIM\x04\x04\0\0", 8);
+  for (int shift = 24; shift >= 0; shift -= 8) resource += char(iptc.size() >> shift & 0xFF);
+  resource += iptc;
+  if (resource.size() % 2) resource += '\0';
+  const std::string id("Photoshop 3.0\0", 14);
+  const std::size_t room = 0xFFFF - 2 - id.size();
+  std::string segments;
+  for (std::size_t at = 0; at < resource.size(); at += room) {
+    const std::string payload = id + resource.substr(at, room);
+    segments += {'\xFF', '\xED', char((payload.size() + 2) >> 8), char((payload.size() + 2) & 0xFF)};
+    segments += payload;
+  }
+  return jpeg.substr(0, 2) + segments + jpeg.substr(2);
+}
 
 TEST(PhotoMetadata, TitlesDescriptionsAndTimesFromEachFormat) {
   struct Case {
@@ -31,6 +61,8 @@ TEST(PhotoMetadata, TitlesDescriptionsAndTimesFromEachFormat) {
       {"iptc-latin1", "", {"Grüße aus Köln", "", ""}},
       {"exif-description", "", {"Harbour lights", "", ""}},
       {"xptitle", "", {"Sommer 2024 ☀", "", ""}},
+      {"exif-control", "", {"Harbour lights", "", ""}},
+      {"xptitle-control", "", {"Sommer 2024", "", ""}},
       // A camera's fixed text and a blank title are no title: the next format's title counts.
       {"camera-text", "", {"Kept", "", ""}},
       {"blank-title", "", {"From IPTC", "", ""}},
@@ -49,6 +81,47 @@ TEST(PhotoMetadata, TitlesDescriptionsAndTimesFromEachFormat) {
   }
 }
 
+// Whatever a photo's texts hold, the title is bounded, valid UTF-8 and free of control
+// characters, from every format alike.
+TEST(PhotoMetadata, HostileTextsComeOutBoundedAndClean) {
+  using namespace std::string_literals;
+  enum TSource { IptcUtf8, Iptc, Xmp };
+  const std::string a2000(kMaxPhotoText, 'A'), e2000 = [] {
+    std::string e;
+    for (std::size_t i = 0; i < kMaxPhotoText; ++i) e += "\u00e9";
+    return e;
+  }();
+  const std::string fffd = "\uFFFD";
+  struct Case {
+    const char* what;
+    TSource source;
+    std::string bytes;
+    std::string title;
+  } cases[] = {
+      {"300 KB Object Name", IptcUtf8, std::string(300 * 1024, 'A'), a2000},
+      {"cut at a character boundary", IptcUtf8, e2000 + e2000, e2000},
+      {"IPTC block above its bound is passed over", IptcUtf8, std::string(1100 * 1024, 'A'), ""},
+      {"long XMP title", Xmp, std::string(20000, 'A'), a2000},
+      {"surrogate ED A0 80", IptcUtf8, "a\xED\xA0\x80z", "a" + fffd + fffd + fffd + "z"},
+      {"overlong C0 AF", IptcUtf8, "a\xC0\xAFz", "a" + fffd + fffd + "z"},
+      {"above U+10FFFF", IptcUtf8, "a\xF4\x90\x80\x80z", "a" + fffd + fffd + fffd + fffd + "z"},
+      // Unmarked and not valid UTF-8: Latin-1 (E0 is a grave a, the C1 control 80 is dropped).
+      {"unmarked overlong E0 80 AF", Iptc, "\xE0\x80\xAFz", "\u00e0\u00afz"},
+      {"NUL and control bytes", IptcUtf8, "Tom\0\x01\x1B[0m\x7F\xC2\x85Jerry"s, "Tom[0mJerry"},
+      {"tabs and line breaks as blanks, ends trimmed", IptcUtf8, "\x01 Line\tone\r\ntwo \n", "Line one  two"},
+      {"C1 control in XMP", Xmp, "a\xC2\x9B\tz", "a z"},
+      {"text that looks like markup is text", IptcUtf8, "<Untitled>", "<Untitled>"},
+  };
+  test::TempDir dir;
+  const std::string jpeg = test::MakeJpeg(8, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string photo = c.source == Xmp ? test::WithApp1(jpeg, test::XmpPayload(c.bytes))
+                                              : WithIptcObjectName(jpeg, c.bytes, c.source == IptcUtf8);
+    EXPECT_EQ(ReadPhotoMetadata(dir.write("hostile.jpg", photo), "").title, c.title);
+  }
+}
+
 TEST(PhotoMetadata, DamagedBlocksGiveNoTitleAndNeverFail) {
   test::TempDir dir;
   const std::string jpeg = test::MakeJpeg(16, 12);
@@ -57,8 +130,11 @@ TEST(PhotoMetadata, DamagedBlocksGiveNoTitleAndNeverFail) {
                           "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/"
                           "1999/02/22-rdf-syntax-ns#'><rdf:Description dc:title='Cut";
   const std::string exifLie = std::string("Exif\0\0MM\0\x2a\xff\xff\xff\xff", 14);
+  // An XMP packet in a file of its own (a photo manager's side file) named as a photo is no JPEG:
+  // such a file is not read, however large.
+  const std::string sidecar = test::XmpPayload("Side file").substr(29);
   for (const std::string& bytes : {test::WithApp1(jpeg, cut), test::WithApp1(jpeg, exifLie),
-                                   jpeg.substr(0, 40), std::string("not a picture")}) {
+                                   jpeg.substr(0, 40), std::string("not a picture"), sidecar}) {
     const std::string path = dir.write("damaged.jpg", bytes);
     EXPECT_EQ(ReadPhotoMetadata(path, ""), TPhotoMetadata{});
   }
@@ -87,15 +163,15 @@ TEST(PhotoMetadata, ReadingLeavesThePhotoAsItWas) {
 TEST(PhotoMetadata, CacheFileKeepsWhatWasRead) {
   test::TempDir dir;
   test::ProgramFolderOverride program(dir.path());
-  const std::string path = dir.write("photos/a\tb.jpg", test::WithApp1(test::MakeJpeg(8, 8), test::XmpPayload("Line\none")));
-  EXPECT_EQ(PhotoMetadata(path).title, "Line\none");
+  const std::string path = dir.write("photos/a\tb.jpg", test::WithApp1(test::MakeJpeg(8, 8), test::XmpPayload("Back\\slash")));
+  EXPECT_EQ(PhotoMetadata(path).title, "Back\\slash");
   ASSERT_TRUE(SavePhotoMetadataCache());
   const std::string cache = test::ReadFile(GetUserDataFolderPath() + "photo-metadata.cache");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_NE(cache.find(dir.path() + "photos/a\\tb.jpg\t" + std::to_string(st.st_size) + "\t" +
                        std::to_string(st.st_mtim.tv_sec) + "\t" + std::to_string(st.st_mtim.tv_nsec) +
-                       "\tLine\\none\t\t\n"),
+                       "\tBack\\\\slash\t\t\n"),
             std::string::npos)
       << cache;
 }
@@ -106,13 +182,13 @@ TEST(PhotoMetadata, TitlesFileHandsOverTheTitlesOfExactlyItsImages) {
   test::TempDir dir;
   test::ProgramFolderOverride program(dir.path());
   const std::vector<std::string> images = {
-      dir.write("photos/a\tb.jpg", test::WithApp1(test::MakeJpeg(8, 8), test::XmpPayload("Line\none"))),
+      dir.write("photos/a\tb.jpg", test::WithApp1(test::MakeJpeg(8, 8), test::XmpPayload("Back\\slash"))),
       Photo("plain")};
   const std::string file = dir.path() + "titles.dat";
   ASSERT_TRUE(WritePhotoTitlesFile(file, images));
   std::vector<std::string> titles;
   ASSERT_TRUE(ReadPhotoTitlesFile(file, images, titles));
-  EXPECT_EQ(titles, (std::vector<std::string>{"Line\none", ""}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Back\\slash", ""}));
   for (const std::vector<std::string>& others :
        {std::vector<std::string>{images[0]}, std::vector<std::string>{images[1], images[0]},
         std::vector<std::string>{images[0], images[1], images[1]}}) {
@@ -120,6 +196,65 @@ TEST(PhotoMetadata, TitlesFileHandsOverTheTitlesOfExactlyItsImages) {
     EXPECT_TRUE(titles.empty());
   }
   EXPECT_FALSE(ReadPhotoTitlesFile(dir.path() + "none.dat", images, titles));
+}
+
+// Files the program wrote may have been damaged or replaced since: a titles file is taken whole
+// or not at all, its titles bounded and cleaned as a photo's own.
+TEST(PhotoMetadata, TitlesFileIsTakenOnlyWholeAndBounded) {
+  const std::vector<std::string> images = {"/p/a.jpg", "/p/b.jpg"};
+  const std::string header = "Pictalon photo titles 1\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool taken;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"well formed", header + "/p/a.jpg\tA\n/p/b.jpg\t\n", true, {"A", ""}},
+      {"texts cleaned and cut", header + "/p/a.jpg\t\\t\x01" "A\x7F\\n\n/p/b.jpg\t" + std::string(5000, 'x') + "\n",
+       true, {"A", std::string(kMaxPhotoText, 'x')}},
+      {"a line longer than any the program writes", header + "/p/a.jpg\t" + std::string(100000, 'x') + "\n/p/b.jpg\t\n",
+       false, {}},
+      {"cut last line", header + "/p/a.jpg\tA\n/p/b.jpg\tB", false, {}},
+      {"bytes after the last image", header + "/p/a.jpg\tA\n/p/b.jpg\tB\nx", false, {}},
+      {"no header", "/p/a.jpg\tA\n/p/b.jpg\tB\n", false, {}},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> titles{"left over"};
+    EXPECT_EQ(ReadPhotoTitlesFile(dir.write("titles.dat", c.text), images, titles), c.taken);
+    EXPECT_EQ(titles, c.titles);
+  }
+}
+
+// A damaged or huge cache file costs no more than its bound: a line longer than any entry can be
+// is skipped, as is a damaged one, and the rest is kept; the texts are cleaned and cut again.
+TEST(PhotoMetadata, CacheFileLoadsBounded) {
+  test::TempDir dir;
+  const std::string file = dir.write(
+      "photo-metadata.cache",
+      "Pictalon photo metadata 1 \n"
+      "/p/a.jpg\t10\t20\t30\tA\tThe a\t2024-05-11 14:30:00\n"
+      "/p/huge.jpg\t1\t2\t3\t" + std::string(20 * 1024 * 1024, 'x') + "\t\t\n"
+      "/p/b.jpg\t1\t2\t3\tB\\t\x01\xC2\x85" "b\t" + std::string(5000, 'y') + "\tnot a time\n"
+      "/p/damaged.jpg\t1\t2\n"
+      "/p/c.jpg\t4\t5\t6\t\t\t\n"
+      "/p/cut.jpg\t1\t2\t3\tCut");
+  std::vector<TCachedPhotoMetadata> entries = ReadPhotoMetadataCache(file, "");
+  ASSERT_EQ(entries.size(), 3u);
+  const TCachedPhotoMetadata expected[] = {
+      {"/p/a.jpg", 10, 20, 30, {"A", "The a", "2024-05-11 14:30:00"}},
+      {"/p/b.jpg", 1, 2, 3, {"B b", std::string(kMaxPhotoText, 'y'), ""}},
+      {"/p/c.jpg", 4, 5, 6, {}},
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(expected[i].path);
+    EXPECT_EQ(entries[i].path, expected[i].path);
+    EXPECT_EQ(std::tie(entries[i].size, entries[i].seconds, entries[i].nanoseconds),
+              std::tie(expected[i].size, expected[i].seconds, expected[i].nanoseconds));
+    EXPECT_EQ(entries[i].meta, expected[i].meta);
+  }
+  EXPECT_TRUE(ReadPhotoMetadataCache(file, "de").empty());  // written for another language
 }
 
 // Within a snapshot a photo is looked at once; outside it every call sees a changed photo.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -187,6 +188,24 @@ TEST_F(WebCopiesTest, TheRecordKnowsEachNameAndTheResizer) {
     record.replace(at, 3, " r0\t");
   dir.write("out/gallimgs/" + std::string(kWebCopiesRecord), record);
   EXPECT_EQ(MakeWebCopies(settings, web, images).made, 3u);
+}
+
+// A damaged or huge record costs no more than its bound: a line longer than any the program writes,
+// a damaged line and a cut last line are left out (those copies are made again), the rest kept.
+TEST(WebCopiesRecord, ADamagedOrHugeRecordKeepsItsGoodLines) {
+  test::TempDir dir;
+  dir.write("g/" + std::string(kWebCopiesRecord), "pictalon-copies 1\n"
+            "s1\tc1\t1\t0\ta.jpg\n"
+            "s2\tc2\t0\t1\t" + std::string(20 * 1024 * 1024, 'x') + "\n"
+            "damaged\n"
+            "s3\tc3\t0\t9\tb\tc.jpg\n"
+            "s4\tc4\t1\t0\tcut.jpg");
+  const TCopiesRecord record = ReadCopiesRecord(dir.path() + "g/");
+  ASSERT_EQ(record.size(), 2u);
+  const TCopyRecord& a = record.at("a.jpg");
+  EXPECT_EQ(std::tie(a.stamp, a.copy, a.cell, a.why), std::make_tuple("s1", "c1", true, TNotResized::None));
+  const TCopyRecord& b = record.at("b\tc.jpg");  // the name is the rest of the line, tabs and all
+  EXPECT_EQ(std::tie(b.stamp, b.copy, b.cell, b.why), std::make_tuple("s3", "c3", false, TNotResized::None));
 }
 
 // Plain copies are made only for what changed, and Cancel stops them: no pages are made or opened.

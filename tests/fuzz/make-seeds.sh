@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 rm -rf corpus
 mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour}
+mkdir -p corpus/{photo_metadata,exif_preview,metadata_cache,photo_titles,copies_record}
 
 # ---- gallery files: GallerySettings records
 zeros() { head -c "$1" /dev/zero; }
@@ -108,5 +109,84 @@ printf '#12G456' > corpus/colour/not-hex
 printf 'FF8000' > corpus/colour/no-hash
 printf '#FF80001' > corpus/colour/too-long
 printf '\xff\xff\xff\x1f' > corpus/colour/value
+
+# ---- photo metadata: JPEG headers with Exif, XMP and IPTC blocks as photo managers write them
+le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
+be16() { printf '\\x%02x\\x%02x' $(($1 >> 8 & 255)) $(($1 & 255)); }
+le32() { printf '%s%s' "$(le16 $(($1 & 65535)))" "$(le16 $(($1 >> 16 & 65535)))"; }
+be32() { printf '%s%s' "$(be16 $(($1 >> 16 & 65535)))" "$(be16 $(($1 & 65535)))"; }
+segment() {  # segment MARKER-BYTE FILE: the file's bytes as one segment
+  printf "\\xff\\x$1$(be16 $(($(stat -c %s "$2") + 2)))"
+  cat "$2"
+}
+entry() { printf "$(le16 "$1")$(le16 "$2")$(le32 "$3")$(le32 "$4")"; }  # tag type count value
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+header_end="$sof0_3x2$sos1$eoi"
+{  # Exif: IFD0 with ImageDescription, XPTitle and the Exif IFD holding DateTimeOriginal
+  printf 'Exif\0\0II*\0'; printf "$(le32 8)$(le16 3)"
+  entry 0x010e 2 15 50; entry 0x9c9b 1 6 66; entry 0x8769 4 1 72; printf "$(le32 0)"
+  printf 'Harbour lights\0\0H\0i\0\0\0'
+  printf "$(le16 1)"; entry 0x9003 2 20 90; printf "$(le32 0)"
+  printf '2024:05:11 14:30:00\0'
+} > "$tmp/exif"
+xmp_packet() {  # title in two languages, a description and a time
+  printf '%s' "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+  printf '%s' "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+  printf '%s' " xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/' photoshop:DateCreated='2023-12-24T18:05:00+01:00'>"
+  printf '%s' "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Beach &amp; dawn</rdf:li>"
+  printf '%s' "<rdf:li xml:lang='de-DE'>Strand</rdf:li></rdf:Alt></dc:title>"
+  printf '%s' "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>The long walk</rdf:li></rdf:Alt></dc:description>"
+  printf '%s' "</rdf:Description></rdf:RDF></x:xmpmeta>"
+}
+{ printf 'http://ns.adobe.com/xap/1.0/\0'; xmp_packet; } > "$tmp/xmp"
+iptc_set() { printf "\\x1c\\x$(printf %02x "$1")\\x$(printf %02x "$2")$(be16 "$(printf %s "$3" | wc -c)")"; printf '%s' "$3"; }
+{  # IPTC in Photoshop's image resource 0x0404: marked UTF-8, a name and a caption
+  iptc_set 1 90 $'\x1b%G'; iptc_set 2 5 'Grüße'; iptc_set 2 120 'Dom'
+} > "$tmp/iptc"
+{
+  printf 'Photoshop 3.0\0008BIM\x04\x04\0\0'; printf "$(be32 "$(stat -c %s "$tmp/iptc")")"
+  cat "$tmp/iptc"; (($(stat -c %s "$tmp/iptc") % 2)) && printf '\0'
+} > "$tmp/app13"
+{ printf "$soi"; segment e1 "$tmp/exif"; segment e1 "$tmp/xmp"; segment ed "$tmp/app13"; printf "$header_end"; } \
+  > corpus/photo_metadata/all-formats.jpg
+{ printf "$soi"; segment ed "$tmp/app13"; printf "$header_end"; } > corpus/photo_metadata/iptc.jpg
+{ printf "$soi"; segment e1 "$tmp/exif"; printf "$header_end"; } > corpus/photo_metadata/exif.jpg
+{ printf "$soi$app0"; segment e1 "$tmp/xmp"; printf "$header_end"; } > corpus/photo_metadata/xmp.jpg
+xmp_packet > corpus/photo_metadata/xmp-side-file.jpg
+
+# ---- Exif blocks (APP1 payloads) with a preview, an orientation, a GPS pointer
+{  # IFD0: Orientation 6; IFD1: the preview, a small JPEG
+  printf 'Exif\0\0II*\0'; printf "$(le32 8)$(le16 1)"; entry 0x0112 3 1 6; printf "$(le32 26)"
+  printf "$(le16 2)"; entry 0x0201 4 1 56; entry 0x0202 4 1 27; printf "$(le32 0)"
+  cat corpus/jpeg_size/minimal.jpg
+} > corpus/exif_preview/preview.exif
+{  # big-endian, Orientation 8 and a GPS directory pointer
+  printf 'Exif\0\0MM\0*'; printf "$(be32 8)$(be16 2)"
+  printf "$(be16 0x0112)$(be16 3)$(be32 1)$(be16 8)\0\0"; printf "$(be16 0x8825)$(be16 4)$(be32 1)$(be32 38)"
+  printf "$(be32 0)$(be16 0)$(be32 0)"
+} > corpus/exif_preview/big-endian-gps.exif
+head -c 30 corpus/exif_preview/preview.exif > corpus/exif_preview/cut.exif
+cp "$tmp/xmp" corpus/exif_preview/not-exif.xmp
+
+# ---- the photo metadata cache
+printf 'Pictalon photo metadata 1 \n/home/me/Photos/a.jpg\t102400\t1715430600\t123456789\tBeach at dawn\tThe long walk\t2024-05-11 14:30:00\n/home/me/Photos/tab\\there.jpg\t1\t2\t3\tLine\\none \\\\ back\t\t2024\n' \
+  > corpus/metadata_cache/two-entries.cache
+printf 'Pictalon photo metadata 1 \n/a.jpg\t1\t2\n/b.jpg\tx\t\t\t\x01\xed\xa0\x80\t\xc0\xaf\t0000:01:01\n/c.jpg\t1\t2\t3\tcut' \
+  > corpus/metadata_cache/damaged-lines.cache
+printf 'Pictalon photo metadata 1 de\n/a.jpg\t1\t2\t3\tStrand\t\t\n' > corpus/metadata_cache/other-language.cache
+
+# ---- the titles hand-over file, for the images /p/a.jpg, "/p/tab<TAB>and\slash.jpg", /p/c.jpg
+printf 'Pictalon photo titles 1\n/p/a.jpg\tBeach\n/p/tab\\tand\\\\slash.jpg\tLine\\none\n/p/c.jpg\t\n' \
+  > corpus/photo_titles/three.dat
+printf 'Pictalon photo titles 1\n/p/a.jpg\tBeach\n/p/b.jpg\t\n/p/c.jpg\t\n' > corpus/photo_titles/other-image.dat
+printf 'Pictalon photo titles 1\n/p/a.jpg\t\x01\xed\xa0\x80\n/p/tab\\tand\\\\slash.jpg\t\n/p/c.jpg\tC' \
+  > corpus/photo_titles/cut.dat
+
+# ---- the web copies record
+printf 'pictalon-copies 1\n102400 1715430600123456789 1600 2 150 q85 r2\t51200 1715430700000000000\t1\t0\tIMG_0001.jpg\n7 1 1600 2 150 q85 r2\t7 2\t0\t1\t name\twith tab.jpg\n' \
+  > corpus/copies_record/two.rec
+printf 'pictalon-copies 1\ndamaged\na\tb\tc\t99\td\n\t\t\t\t\nx\ty\t1\t-3\tcut' > corpus/copies_record/damaged.rec
+printf 'pictalon-copies 0\na\tb\t1\t0\tIMG.jpg\n' > corpus/copies_record/old-version.rec
 
 find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done
