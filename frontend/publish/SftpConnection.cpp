@@ -366,6 +366,7 @@ std::string TSftpConnection::Reason(int status, const std::string& serverText, c
     case SSH_FX_OP_UNSUPPORTED: return "the server does not support this";
     case SSH_FX_NO_CONNECTION:
     case SSH_FX_CONNECTION_LOST: return "the connection was lost";
+    case SSH_FX_OK:  // libssh keeps no status for some requests (a read)
     case SSH_FX_FAILURE: {
       // OpenSSH's server says only "Failure" for most errors; what is there tells more.
       if (path.empty()) break;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace pictalon::test {
 
@@ -31,6 +32,14 @@ public:
   void ChangeHostKey();
   // ssh's own command-line options for this server but the port (for ssh, sftp, rsync -e).
   std::string SshOptions() const;
+  // The host key as known_hosts lists it: "ssh-ed25519 AAAA...".
+  std::string HostKey() const;
+  // The processes serving connections (the listener's descendants), as /proc shows them.
+  std::vector<pid_t> Sessions() const;
+  // Stops the listener and every session (SIGSTOP): the server falls silent, its kernel still
+  // accepting connections and data. Thaw() lets them go on; stopping the server thaws them.
+  void Freeze();
+  void Thaw();
 
 private:
   void MakeHostKey();
