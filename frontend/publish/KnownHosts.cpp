@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -167,8 +168,10 @@ struct TSettingsReader {
     if (expanded.empty()) return;
     if (expanded[0] != '/') expanded = folder + "/" + expanded;
     glob_t found{};
+    struct stat info {};
     if (::glob(expanded.c_str(), 0, nullptr, &found) == 0)
-      for (std::size_t i = 0; i < found.gl_pathc; ++i) Read(found.gl_pathv[i], folder, depth + 1);
+      for (std::size_t i = 0; i < found.gl_pathc; ++i)
+        if (::stat(found.gl_pathv[i], &info) == 0 && S_ISREG(info.st_mode)) Read(found.gl_pathv[i], folder, depth + 1);
     ::globfree(&found);
   }
 };

@@ -104,9 +104,9 @@ std::optional<TPublishAddress> ParsePublishAddress(const std::string& text, std:
     std::size_t end = path.find('/', from);
     if (end == std::string::npos) end = path.size();
     const std::string segment = path.substr(from, end - from);
-    const bool first = from == 1;
     from = end + 1;
     if (segment.empty() || segment == ".") continue;
+    const bool first = folder.empty() && !home;
     if (segment == "..") return fail("the folder may not contain ..");
     if (first && segment == "~") {
       home = true;

@@ -91,12 +91,15 @@ private:
   TSftpConnection& c_;
 };
 
+// libssh's words for the last error, which may quote the server.
+std::string TSftpConnection::LibsshError() const { return Printable(ssh_get_error(session_)); }
+
 std::string TSftpConnection::Message(const std::string& what, const std::string& reason) const {
   return "Cannot publish to " + host_ + ": " + what + ": " + reason;
 }
 
 void TSftpConnection::Fail(const std::string& reason) const {
-  throw Error("Cannot publish to " + host_ + ": " + (cut_ != TCut::None ? CutReason() : Printable(reason)));
+  throw Error("Cannot publish to " + host_ + ": " + (cut_ != TCut::None ? CutReason() : reason));
 }
 
 std::string TSftpConnection::CutReason() const {
@@ -168,18 +171,18 @@ void TSftpConnection::Connect() {
     ::poll(&socket, socket.fd >= 0 ? 1 : 0, int(std::chrono::milliseconds(kWatchStep).count()));
   }
   ssh_set_blocking(session_, 1);
-  if (result != SSH_OK) Fail(ssh_get_error(session_));
+  if (result != SSH_OK) Fail(LibsshError());
 }
 
 void TSftpConnection::StartSftp() {
   sftp_ = sftp_new(session_);
-  if (!sftp_) Fail(std::string("the server offers no SFTP: ") + ssh_get_error(session_));
+  if (!sftp_) Fail("the server offers no SFTP: " + LibsshError());
   // Every SFTP reply is a sign of life; keepalives and the like are not.
   channelCallbacks_.userdata = this;
   channelCallbacks_.channel_data_function = &TSftpConnection::OnServerData;
   ssh_callbacks_init(&channelCallbacks_);
   ssh_add_channel_callbacks(sftp_->channel, &channelCallbacks_);
-  if (sftp_init(sftp_) != SSH_OK) Fail(std::string("the server offers no SFTP: ") + ssh_get_error(session_));
+  if (sftp_init(sftp_) != SSH_OK) Fail("the server offers no SFTP: " + LibsshError());
 }
 
 TSftpConnection::~TSftpConnection() { Close(); }
@@ -318,14 +321,14 @@ void TSftpConnection::LogIn() {
   int result = ssh_userauth_none(session_, nullptr);
   Alive();
   if (result == SSH_AUTH_SUCCESS) return;
-  if (result == SSH_AUTH_ERROR) Fail(ssh_get_error(session_));
+  if (result == SSH_AUTH_ERROR) Fail(LibsshError());
   const int methods = ssh_userauth_list(session_, nullptr);
   if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
     // The agent first, then the keys in ~/.ssh; a key's passphrase through AuthCallback.
     result = ssh_userauth_publickey_auto(session_, nullptr, nullptr);
     Alive();
     if (result == SSH_AUTH_SUCCESS) return;
-    if (result == SSH_AUTH_ERROR) Fail(ssh_get_error(session_));
+    if (result == SSH_AUTH_ERROR) Fail(LibsshError());
   }
   if ((methods & SSH_AUTH_METHOD_PASSWORD) && answers_.secret) {
     std::optional<std::string> password;
@@ -356,7 +359,7 @@ std::string TSftpConnection::Reason(int status, const std::string& serverText, c
   if (cut_ != TCut::None) return CutReason();
   if (!ssh_is_connected(session_) || (ssh_get_status(session_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) ||
       ssh_channel_is_closed(sftp_->channel))
-    return "the connection was lost (" + Printable(ssh_get_error(session_)) + ")";
+    return "the connection was lost (" + LibsshError() + ")";
   switch (status) {
     case SSH_FX_NO_SUCH_FILE:
     case SSH_FX_NO_SUCH_PATH: return "no such file or folder";
@@ -389,7 +392,7 @@ std::string TSftpConnection::Reason(int status, const std::string& serverText, c
     default: break;
   }
   if (!serverText.empty()) return "the server says \"" + Printable(serverText) + "\"";
-  return Printable(ssh_get_error(session_));
+  return LibsshError();
 }
 
 // OpenSSH's "posix-rename@openssh.com": from replaces to in one step, so a visitor sees the old

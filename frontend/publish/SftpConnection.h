@@ -77,6 +77,7 @@ private:
   bool StopAsked() const { return cancelled_ && cancelled_(); }
   std::string Reason(int status, const std::string& serverText, const std::string& path) const;
   std::string CutReason() const;
+  std::string LibsshError() const;
   std::string Message(const std::string& what, const std::string& reason) const;
   [[noreturn]] void Fail(const std::string& reason) const;
 

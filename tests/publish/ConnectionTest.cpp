@@ -38,6 +38,7 @@ TEST(PublishAddressTest, TakesWhatUsersTypeAndRefusesWhatLeavesTheFolder) {
       {"sftp://example.org/~", "example.org", "", 0, ".", "example.org"},
       {"sftp://example.org/~/", "example.org", "", 0, ".", "example.org"},
       {"sftp://example.org//srv/./site//", "example.org", "", 0, "/srv/site", "example.org"},
+      {"sftp://example.org/./~/site", "example.org", "", 0, "site", "example.org"},
       {"sftp://example.org/srv/..site/a..", "example.org", "", 0, "/srv/..site/a..", "example.org"},
       {"sftp://me@example.org@host.example/www", "host.example", "me@example.org", 0, "/www", "me@example.org@host.example"},
       {"sftp://host/srv/site/..", nullptr, "", 0, "may not contain ..", ""},
@@ -261,6 +262,17 @@ TEST_F(ConnectionTest, NewHostsAreHashedWhenTheConfigSaysSo) {
     EXPECT_EQ(Connect(), "");  // known now
     EXPECT_FALSE(asked);
   }
+}
+
+// An IPv6 address in brackets reaches the server, which known_hosts then lists as ssh does.
+TEST_F(ConnectionTest, AnIpv6AddressConnects) {
+  if (!server.ListensOnIpv6()) GTEST_SKIP() << "no IPv6 loopback here";
+  std::ofstream(server.HomeFolder() + "/.ssh/config") << "HashKnownHosts no\n";
+  const std::string text = "sftp://[::1]:" + std::to_string(server.Port()) + www();
+  address = *ParsePublishAddress(text);
+  EXPECT_EQ(Connect(), "");
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(ReadFile(knownHosts()), "[::1]:" + std::to_string(server.Port()) + " " + server.HostKey() + "\n");
 }
 
 // A folder where the record or a page belongs is named as the reason, not as a lost connection.

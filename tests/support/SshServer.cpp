@@ -105,7 +105,7 @@ void TSshServer::MakeHostKey() {
 void TSshServer::Start() {
   const std::string server = folder_ + "server/";
   std::ofstream(server + "sshd_config")
-      << "Port " << port_ << "\nListenAddress 127.0.0.1\n"
+      << "Port " << port_ << "\nListenAddress 127.0.0.1\nListenAddress [::1]\n"
       << "HostKey " << server << "host_key\nPidFile " << server << "sshd.pid\n"
       << "AuthorizedKeysFile " << server << "authorized_keys\n"
       << "StrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
@@ -173,6 +173,17 @@ void TSshServer::Freeze() {
 void TSshServer::Thaw() {
   ::kill(pid_, SIGCONT);
   for (pid_t session : Sessions()) ::kill(session, SIGCONT);
+}
+
+bool TSshServer::ListensOnIpv6() const {
+  const int s = ::socket(AF_INET6, SOCK_STREAM, 0);
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_port = htons(std::uint16_t(port_));
+  address.sin6_addr = in6addr_loopback;
+  const bool ok = s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (s >= 0) ::close(s);
+  return ok;
 }
 
 std::string TSshServer::HostKey() const {
