@@ -7,7 +7,8 @@
 #     SECONDS   fuzzing time per target (default 60; --smoke means 3, for CI)
 #     --jobs N  targets run at the same time (default 1), each under nice
 #     TARGET    gallery_file ini_document image_list page_builder jpeg_size colour photo_metadata
-#               exif_preview metadata_cache photo_titles copies_record (default all)
+#               exif_preview metadata_cache photo_titles copies_record publish_address known_hosts
+#               (default all)
 # Everything it writes stays in the build folder ($PICTALON_FUZZ_BUILD, default build-fuzz):
 # corpus copies in fuzz-corpus/, logs in fuzz-logs/, crashing inputs in fuzz-artifacts/.
 set -euo pipefail
@@ -27,7 +28,7 @@ while (($#)); do
   shift
 done
 all=(gallery_file ini_document image_list page_builder jpeg_size colour photo_metadata exif_preview
-     metadata_cache photo_titles copies_record)
+     metadata_cache photo_titles copies_record publish_address known_hosts)
 ((${#targets[@]})) || targets=("${all[@]}")
 
 # Inputs above libFuzzer's default 4096 bytes where the reader has more to show: the template

@@ -87,53 +87,6 @@ TRecord ParseRecord(const std::string& text) {
   return record;
 }
 
-void PutU32(std::string& s, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) s += char((value >> shift) & 0xFF);
-}
-void PutString(std::string& s, const std::string& text) {
-  PutU32(s, std::uint32_t(text.size()));
-  s += text;
-}
-std::uint32_t GetU32(const unsigned char* p) {
-  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
-
-bool ReadChannel(ssh_channel channel, unsigned char* into, std::size_t size, int timeoutMs) {
-  for (std::size_t have = 0; have < size;) {
-    const int got = ssh_channel_read_timeout(channel, into + have, std::uint32_t(size - have), 0, timeoutMs);
-    if (got <= 0) return false;
-    have += std::size_t(got);
-  }
-  return true;
-}
-
-// OpenSSH's "posix-rename@openssh.com": from replaces to in one step, so a visitor sees the old
-// file or the new one, never none. The plain SFTP rename refuses an existing target, and libssh
-// offers no call for the extension, so the request goes on the SFTP channel as the protocol
-// lays it out; requests are made one at a time here, so the next reply is this one's.
-// -1 when the server does not offer it.
-int PosixRename(sftp_session sftp, const std::string& from, const std::string& to, int timeoutMs) {
-  constexpr unsigned char kExtended = 200, kStatus = 101;
-  if (!sftp_extension_supported(sftp, "posix-rename@openssh.com", "1")) return -1;
-  const std::uint32_t id = ++sftp->id_counter;
-  std::string body(1, char(kExtended));
-  PutU32(body, id);
-  PutString(body, "posix-rename@openssh.com");
-  PutString(body, from);
-  PutString(body, to);
-  std::string packet;
-  PutU32(packet, std::uint32_t(body.size()));
-  packet += body;
-  if (ssh_channel_write(sftp->channel, packet.data(), std::uint32_t(packet.size())) != int(packet.size())) return 0;
-  unsigned char length[4];
-  if (!ReadChannel(sftp->channel, length, 4, timeoutMs)) return 0;
-  const std::uint32_t size = GetU32(length);
-  if (size < 9 || size > 65536) return 0;
-  std::vector<unsigned char> reply(size);
-  if (!ReadChannel(sftp->channel, reply.data(), size, timeoutMs)) return 0;
-  return reply[0] == kStatus && GetU32(&reply[1]) == id && GetU32(&reply[5]) == SSH_FX_OK ? 1 : 0;
-}
-
 std::string FolderOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   return slash == std::string::npos ? "" : name.substr(0, slash);
@@ -142,8 +95,8 @@ std::string FolderOf(const std::string& name) {
 // The destination on the server, through one connection.
 class TRemote {
 public:
-  TRemote(const TSftpConnection& connection, std::string root, int timeoutSeconds)
-      : c_(connection), sftp_(connection.Sftp()), root_(std::move(root)), timeoutMs_(timeoutSeconds * 1000) {}
+  TRemote(const TSftpConnection& connection, std::string root)
+      : c_(connection), sftp_(connection.Sftp()), root_(std::move(root)) {}
 
   std::string Path(const std::string& name) const {
     if (name.empty()) return root_;
@@ -183,14 +136,14 @@ public:
     sftp_file file = sftp_open(sftp_, path.c_str(), O_RDONLY, 0);
     if (!file) {
       if (sftp_get_error(sftp_) == SSH_FX_NO_SUCH_FILE) return std::nullopt;
-      throw Error(c_.Failure("cannot read " + path));
+      throw Error(c_.Failure("cannot read " + path, path));
     }
     std::string text;
     char buffer[16384];
     ssize_t got;
     while ((got = sftp_read(file, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
     sftp_close(file);
-    if (got < 0) throw Error(c_.Failure("cannot read " + path));
+    if (got < 0) throw Error(c_.Failure("cannot read " + path, path));
     return text;
   }
 
@@ -250,26 +203,19 @@ public:
         break;
       }
       if (sftp_write(file, buffer.data(), got) != ssize_t(got)) {
-        failure = c_.Failure("cannot write " + path);
+        failure = c_.Failure("cannot write " + path, temp);
         break;
       }
       if (!sent(got)) break;
     }
     if (sftp_close(file) != SSH_OK && complete) {
-      failure = c_.Failure("cannot write " + path);
+      failure = c_.Failure("cannot write " + path, temp);
       complete = false;
     }
     if (complete) {
       sftp_chmod(sftp_, temp.c_str(), 0644);  // whatever the server's umask
-      int renamed = PosixRename(sftp_, temp, path, timeoutMs_);
-      if (renamed < 0) {  // a server without the extension: the file is missing for a moment
-        sftp_unlink(sftp_, path.c_str());
-        renamed = sftp_rename(sftp_, temp.c_str(), path.c_str()) == SSH_OK;
-      }
-      if (renamed != 1) {
-        failure = c_.Failure("cannot replace " + path);
-        complete = false;
-      }
+      failure = c_.Replace(temp, path);
+      complete = failure.empty();
     }
     if (!complete) sftp_unlink(sftp_, temp.c_str());
     if (!failure.empty()) throw Error(failure);
@@ -293,7 +239,6 @@ private:
   const TSftpConnection& c_;
   sftp_session sftp_;
   std::string root_;
-  int timeoutMs_;
   std::set<std::string> madeFolders_;
   std::mt19937_64 random_{std::random_device{}()};
 };
@@ -311,8 +256,8 @@ TPublishResult PublishSite(const TPublishSnapshot& snapshot, const TPublishCallb
     for (const TSiteFile& file : snapshot.files) local[file.name] = HashFile(snapshot.outputFolder + file.name);
     if (stop()) return result.outcome = TPublishOutcome::Cancelled, result;
 
-    TSftpConnection connection(*address, callbacks, callbacks.timeoutSeconds);
-    TRemote remote(connection, address->path, callbacks.timeoutSeconds);
+    TSftpConnection connection(*address, callbacks, callbacks.timeoutSeconds, callbacks.cancelled);
+    TRemote remote(connection, address->path);
     remote.MakeFolders("");
     const std::optional<std::string> recordText = remote.Read(kPublishRecord);
     const TRecord old = ParseRecord(recordText.value_or(""));
@@ -382,7 +327,8 @@ TPublishResult PublishSite(const TPublishSnapshot& snapshot, const TPublishCallb
     }
     result.outcome = TPublishOutcome::Published;
   } catch (const std::exception& e) {
-    result.outcome = TPublishOutcome::Failed;
+    // Cancel cuts a connection that does not answer: what failed then is the cancel.
+    result.outcome = stop() ? TPublishOutcome::Cancelled : TPublishOutcome::Failed;
     result.message = e.what();
   }
   return result;

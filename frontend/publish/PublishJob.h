@@ -37,7 +37,9 @@ struct TPublishProgress {
 struct TPublishCallbacks : TSshAnswers {
   // After each piece sent, on the publishing thread.
   std::function<void(const TPublishProgress&)> progress;
-  // Polled between pieces: true stops the publish, leaving every file on the server whole.
+  // Polled between pieces: true stops the publish, leaving every file on the server whole. Also
+  // asked by the connection's watchdog on its own thread (so it must be thread-safe), which cuts a
+  // connection that has not stopped a second later, as when the server is silent.
   std::function<bool()> cancelled;
   int timeoutSeconds = 30;  // for every wait on the server
 };

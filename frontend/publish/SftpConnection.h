@@ -2,16 +2,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One SFTP connection, made as OpenSSH's ssh makes one: the user's ~/.ssh/config, the host key
-// checked against ~/.ssh/known_hosts (a changed key always refused), keys from the agent and
-// ~/.ssh. Every wait on the server ends after a timeout.
+// checked against known_hosts as ssh checks it (a changed or revoked key always refused, new
+// entries hashed when HashKnownHosts says so), keys from the agent and ~/.ssh.
+//
+// Every wait on the server ends: libssh alone would wait again after each time-out (and cannot
+// be stopped from another thread), so a watchdog thread of the connection cuts the socket
+// (shutdown, the only thing it touches) when the server has sent nothing on SFTP for the
+// time-out, or a second after cancel; every blocking libssh call then returns an error, and
+// Failure() names the time-out or the cancel.
 #include <libssh/libssh.h>
 #include <libssh/callbacks.h>
 #include <libssh/sftp.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "KnownHosts.h"
 #include "PublishAddress.h"
 
 namespace pictalon {
@@ -28,31 +40,66 @@ struct TSshAnswers {
 class TSftpConnection {
 public:
   // Connects, checks the host, logs in and starts SFTP. Throws Error naming the host and the
-  // reason; nothing has been written then.
-  TSftpConnection(const TPublishAddress& address, const TSshAnswers& answers, int timeoutSeconds);
+  // reason; nothing has been written then. cancelled, when set, is asked from the watchdog's
+  // thread as well, so it must be safe to call from any thread.
+  TSftpConnection(const TPublishAddress& address, const TSshAnswers& answers, int timeoutSeconds,
+                  std::function<bool()> cancelled = {});
   ~TSftpConnection();
   TSftpConnection(const TSftpConnection&) = delete;
   TSftpConnection& operator=(const TSftpConnection&) = delete;
 
   sftp_session Sftp() const { return sftp_; }
   const std::string& Host() const { return host_; }
-  // "Cannot publish to HOST: what: reason" for the last failed SFTP request.
-  std::string Failure(const std::string& what) const;
+  // "Cannot publish to HOST: what: reason" for the last failed SFTP request: the server's reason
+  // (no such file, permission denied, a folder in the way, a full disk, else its own words), or
+  // the time-out, the cancel or the lost connection. path, when given, is the file the request
+  // was about: what is there on the server may tell the reason.
+  std::string Failure(const std::string& what, const std::string& path = {}) const;
+  // from replaces to in one step where the server offers it (OpenSSH's posix-rename), else to is
+  // deleted first. Empty when done, else the failure as Failure() words it.
+  std::string Replace(const std::string& from, const std::string& to) const;
 
 private:
+  enum class TCut { None, TimedOut, Cancelled };
+  class TUserWait;
+
   static int AuthCallback(const char* prompt, char* buf, size_t len, int echo, int verify, void* userdata);
+  static int OnServerData(ssh_session, ssh_channel, void*, uint32_t, int, void* userdata);
+  void Open(const TPublishAddress& address);
+  void Connect();
   void CheckHostKey();
-  void Open(const TPublishAddress& address, int timeoutSeconds);
+  void AddKnownHost(const std::string& name, ssh_key key);
   void LogIn();
+  void StartSftp();
   void Close();
+  void Watch(int fd);
+  void Alive();
+  bool StopAsked() const { return cancelled_ && cancelled_(); }
+  std::string Reason(int status, const std::string& serverText, const std::string& path) const;
+  std::string CutReason() const;
+  std::string LibsshError() const;
+  std::string Message(const std::string& what, const std::string& reason) const;
   [[noreturn]] void Fail(const std::string& reason) const;
 
   const TSshAnswers& answers_;
   std::string host_;
+  const int timeoutSeconds_;
+  const std::function<bool()> cancelled_;
+  TKnownHostsSettings knownHosts_;
   ssh_session session_ = nullptr;
   sftp_session sftp_ = nullptr;
   ssh_callbacks_struct callbacks_{};
+  ssh_channel_callbacks_struct channelCallbacks_{};
   bool asked_ = false;  // a passphrase was asked for (so a refusal is the user's)
+
+  // Shared with the watchdog thread.
+  std::thread watchdog_;
+  std::mutex watchMutex_;
+  std::condition_variable watchWake_;
+  bool closing_ = false;                       // under watchMutex_
+  std::atomic<std::int64_t> lastSign_{0};      // steady clock: the server's last SFTP data
+  std::atomic<bool> userAnswering_{false};     // a question to the user does not count as silence
+  std::atomic<TCut> cut_{TCut::None};
 };
 
 // The user's home folder: $HOME, else the account's.

@@ -9,6 +9,7 @@ cd "$(dirname "$0")"
 rm -rf corpus
 mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour}
 mkdir -p corpus/{photo_metadata,exif_preview,metadata_cache,photo_titles,copies_record}
+mkdir -p corpus/{publish_address,known_hosts}
 
 # ---- gallery files: GallerySettings records
 zeros() { head -c "$1" /dev/zero; }
@@ -190,3 +191,21 @@ printf 'pictalon-copies 1\ndamaged\na\tb\tc\t99\td\n\t\t\t\t\nx\ty\t1\t-3\tcut' 
 printf 'pictalon-copies 0\na\tb\t1\t0\tIMG.jpg\n' > corpus/copies_record/old-version.rec
 
 find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done
+
+# ---- publish addresses
+printf 'sftp://me@example.org/~/public_html/holiday' > corpus/publish_address/home
+printf 'sftp://[::1]:2222/srv/www' > corpus/publish_address/ipv6-port
+printf 'sftp://[fe80::1]/' > corpus/publish_address/ipv6
+printf 'sftp://host.example//srv/./site//' > corpus/publish_address/dots
+printf 'sftp://host/~/../etc' > corpus/publish_address/dot-dot
+printf 'sftp://a;b@-host:99999/a\0b' > corpus/publish_address/hostile
+
+# ---- known_hosts files (the fuzz target's server key is the ed25519 key below; the hashed name, by ssh-keygen -H,
+# is [127.0.0.1]:2222)
+key='ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIObUDRdAJ9ewDGvBe8IxSxNvmAVaVMAHWZu8S+Wmarcw'
+printf '[127.0.0.1]:2222 %s\n' "$key" > corpus/known_hosts/listed
+printf '# comment\n\n@revoked * %s\n[127.0.0.1]:2222 %s\n' "$key" "$key" > corpus/known_hosts/revoked
+printf '|1|TUiDrFQHDKxIvfypAKAmCsg03ZM=|Td7MUXD6z7NPUelphl9BAPIHgxY= %s\n' "$key" > corpus/known_hosts/hashed
+printf '@cert-authority *.example %s\nother,!x,[127.0.0.?]:2222 ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAAAgQ\r\n' "$key" \
+  > corpus/known_hosts/markers
+

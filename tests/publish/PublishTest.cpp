@@ -134,8 +134,9 @@ TEST_F(PublishTest, HostKeysAreCheckedAsOpenSshDoes) {
   trust = true;
   result = Publish();
   ASSERT_EQ(result.outcome, TPublishOutcome::Published) << result.message;
-  EXPECT_NE(ReadFile(server.HomeFolder() + "/.ssh/known_hosts").find("[127.0.0.1]:" + std::to_string(server.Port())),
-            std::string::npos);
+  // ssh finds it there, whether HashKnownHosts hid the name or not.
+  EXPECT_EQ(test::Shell("ssh-keygen -F '[127.0.0.1]:" + std::to_string(server.Port()) + "' -f '" +
+                        server.HomeFolder() + "/.ssh/known_hosts' >/dev/null"), 0);
 
   server.ChangeHostKey();
   ASSERT_TRUE(server.Ready()) << server.Failure();

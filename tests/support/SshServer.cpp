@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace pictalon::test {
@@ -104,7 +105,7 @@ void TSshServer::MakeHostKey() {
 void TSshServer::Start() {
   const std::string server = folder_ + "server/";
   std::ofstream(server + "sshd_config")
-      << "Port " << port_ << "\nListenAddress 127.0.0.1\n"
+      << "Port " << port_ << "\nListenAddress 127.0.0.1\nListenAddress [::1]\n"
       << "HostKey " << server << "host_key\nPidFile " << server << "sshd.pid\n"
       << "AuthorizedKeysFile " << server << "authorized_keys\n"
       << "StrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
@@ -130,9 +131,66 @@ void TSshServer::Start() {
 
 void TSshServer::Stop() {
   if (pid_ <= 0) return;
-  ::kill(-pid_, SIGTERM);  // the listener and its sessions
+  // The listener and its sessions, which sshd puts in sessions of their own; stopped ones take
+  // the signal once they go on.
+  const std::vector<pid_t> sessions = Sessions();
+  ::kill(-pid_, SIGTERM);
+  for (pid_t session : sessions) ::kill(session, SIGTERM);
+  Thaw();
   ::waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+std::vector<pid_t> TSshServer::Sessions() const {
+  // Each process's parent, from /proc/PID/stat: "pid (name) state ppid ...".
+  std::map<pid_t, std::vector<pid_t>> children;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = Read(entry.path().string() + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    if (fields >> state >> parent) children[parent].push_back(pid_t(std::stoi(name)));
+  }
+  std::vector<pid_t> found;
+  for (std::vector<pid_t> next{pid_}; !next.empty();) {
+    const pid_t pid = next.back();
+    next.pop_back();
+    for (pid_t child : children[pid]) found.push_back(child), next.push_back(child);
+  }
+  return found;
+}
+
+void TSshServer::Freeze() {
+  ::kill(pid_, SIGSTOP);
+  for (pid_t session : Sessions()) ::kill(session, SIGSTOP);
+}
+
+void TSshServer::Thaw() {
+  ::kill(pid_, SIGCONT);
+  for (pid_t session : Sessions()) ::kill(session, SIGCONT);
+}
+
+bool TSshServer::ListensOnIpv6() const {
+  const int s = ::socket(AF_INET6, SOCK_STREAM, 0);
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_port = htons(std::uint16_t(port_));
+  address.sin6_addr = in6addr_loopback;
+  const bool ok = s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (s >= 0) ::close(s);
+  return ok;
+}
+
+std::string TSshServer::HostKey() const {
+  std::istringstream words(Read(folder_ + "server/host_key.pub"));
+  std::string type, key;
+  words >> type >> key;
+  return type + " " + key;
 }
 
 void TSshServer::ChangeHostKey() {

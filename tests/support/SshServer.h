@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A real OpenSSH server for tests: sshd on 127.0.0.1 at a free port, with a host key, an
+// A real OpenSSH server for tests: sshd on 127.0.0.1 (and [::1]) at a free port, with a host key, an
 // authorized key and SFTP (internal-sftp) of its own, all in a folder of the test's. The client
 // side is a HOME of its own (HomeFolder()) holding the key; nothing of the user's is read.
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace pictalon::test {
 
@@ -31,6 +32,16 @@ public:
   void ChangeHostKey();
   // ssh's own command-line options for this server but the port (for ssh, sftp, rsync -e).
   std::string SshOptions() const;
+  // Whether it also listens on [::1] (it tries; a machine may have no IPv6 loopback).
+  bool ListensOnIpv6() const;
+  // The host key as known_hosts lists it: "ssh-ed25519 AAAA...".
+  std::string HostKey() const;
+  // The processes serving connections (the listener's descendants), as /proc shows them.
+  std::vector<pid_t> Sessions() const;
+  // Stops the listener and every session (SIGSTOP): the server falls silent, its kernel still
+  // accepting connections and data. Thaw() lets them go on; stopping the server thaws them.
+  void Freeze();
+  void Thaw();
 
 private:
   void MakeHostKey();
