@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextUtil.h"
 
+#include <gumbo.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 namespace pictalon {
 
@@ -78,6 +82,136 @@ std::string_view CutUtf8(std::string_view text, std::size_t maxBytes) {
   for (int i = 0; i < 3 && cut > 0 && continuation(cut); ++i) --cut;
   if (continuation(cut)) cut = maxBytes;
   return text.substr(0, cut);
+}
+
+namespace {
+
+bool KeptInUrl(unsigned char c) {
+  return c > 0x20 && c < 0x7F && std::string_view("\"#%'<>?[\\]^`{|},").find(static_cast<char>(c)) == std::string_view::npos;
+}
+
+// The length of the well-formed UTF-8 character at the start of text when a URL may hold it as
+// it is, else 0.
+std::size_t UrlCharacterLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length;
+  char32_t least;
+  char32_t code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, least = 0x80, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, least = 0x800, code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, least = 0x10000, code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  // C1 controls and noncharacters are no URL code points.
+  const bool nonCharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+  if (code < least || code > 0x10FFFF || surrogate || code < 0xA0 || nonCharacter) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string UrlEncodePath(std::string_view path) {
+  std::string url;
+  url.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto c = static_cast<unsigned char>(path[i]);
+    const std::size_t length = c < 0x80 ? (KeptInUrl(c) ? 1 : 0) : UrlCharacterLength(path.substr(i));
+    if (length > 0) {
+      url.append(path, i, length);
+      i += length - 1;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      url += escaped;
+    }
+  }
+  return url;
+}
+
+std::string UrlOfPath(std::string_view path) {
+  std::size_t slashes = 0;
+  while (slashes < path.size() && path[slashes] == '/') ++slashes;
+  if (slashes > 1) path.remove_prefix(slashes - 1);
+  const std::size_t colon = path.find(':');
+  const bool looksLikeScheme = colon != std::string_view::npos && colon < path.find('/');
+  return (looksLikeScheme ? "./" : "") + UrlEncodePath(path);
+}
+
+namespace {
+
+// Elements whose text a browser does not show as text.
+bool Unshown(GumboTag tag) {
+  return tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_TEMPLATE || tag == GUMBO_TAG_NOSCRIPT;
+}
+
+// Elements that stand on lines of their own, so that the words before and after are parted.
+bool ParsWords(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_BR: case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_LI: case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD: case GUMBO_TAG_TR: case GUMBO_TAG_TD: case GUMBO_TAG_TH: case GUMBO_TAG_HR:
+    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_UL: case GUMBO_TAG_OL:
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_CENTER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+}  // namespace
+
+std::string MarkupToText(std::string_view markup) {
+  GumboOptions options = kGumboDefaultOptions;
+  options.fragment_context = GUMBO_TAG_DIV;
+  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  const auto destroy = [&options](GumboOutput* output) { gumbo_destroy_output(&options, output); };
+  std::unique_ptr<GumboOutput, decltype(destroy)> output(
+      gumbo_parse_with_options(&options, markup.data(), markup.size()), destroy);
+
+  // The tree in document order, without recursion: typed markup may nest deeply. A null entry
+  // stands for the end of an element that parts words.
+  std::string text;
+  std::vector<const GumboNode*> pending = {output->root};
+  while (!pending.empty()) {
+    const GumboNode* node = pending.back();
+    pending.pop_back();
+    if (!node) {
+      text += ' ';
+    } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+      const GumboElement& element = node->v.element;
+      if (Unshown(element.tag)) continue;
+      if (ParsWords(element.tag)) {
+        text += ' ';
+        pending.push_back(nullptr);
+      }
+      for (unsigned int i = element.children.length; i-- > 0;)
+        pending.push_back(static_cast<const GumboNode*>(element.children.data[i]));
+    } else if (node->type != GUMBO_NODE_COMMENT && node->type != GUMBO_NODE_DOCUMENT) {
+      text += node->v.text.text;
+    }
+  }
+
+  std::string collapsed;
+  collapsed.reserve(text.size());
+  for (char c : text) {
+    if (!IsHtmlSpace(c)) collapsed += c;
+    else if (!collapsed.empty() && collapsed.back() != ' ') collapsed += ' ';
+  }
+  if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+  return collapsed;
 }
 
 }  // namespace pictalon
