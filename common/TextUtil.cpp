@@ -90,15 +90,17 @@ bool KeptInUrl(unsigned char c) {
   return c > 0x20 && c < 0x7F && std::string_view("\"#%'<>?[\\]^`{|},").find(static_cast<char>(c)) == std::string_view::npos;
 }
 
-// The length of the well-formed UTF-8 character at the start of text when a URL may hold it as
-// it is, else 0.
-std::size_t UrlCharacterLength(std::string_view text) {
+// The length of the well-formed UTF-8 character at the start of text, with its code point; 0 when
+// none starts there.
+std::size_t Utf8Length(std::string_view text, char32_t& code) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
   std::size_t length;
   char32_t least;
-  char32_t code;
-  if (lead >= 0xC2 && lead <= 0xDF) {
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2, least = 0x80, code = lead & 0x1F;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3, least = 0x800, code = lead & 0x0F;
@@ -113,10 +115,19 @@ std::size_t UrlCharacterLength(std::string_view text) {
     code = (code << 6) | (byte(i) & 0x3F);
   }
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code < least || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// The length of the character at the start of text when a URL may hold it as it is, else 0.
+std::size_t UrlCharacterLength(std::string_view text) {
+  char32_t code;
+  const std::size_t length = Utf8Length(text, code);
+  if (length == 1) return KeptInUrl(static_cast<unsigned char>(code)) ? 1 : 0;
   // C1 controls and noncharacters are no URL code points.
   const bool nonCharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
-  if (code < least || code > 0x10FFFF || surrogate || code < 0xA0 || nonCharacter) return 0;
-  return length;
+  return length == 0 || IsControl(code) || nonCharacter ? 0 : length;
 }
 
 }  // namespace
@@ -126,7 +137,7 @@ std::string UrlEncodePath(std::string_view path) {
   url.reserve(path.size());
   for (std::size_t i = 0; i < path.size(); ++i) {
     const auto c = static_cast<unsigned char>(path[i]);
-    const std::size_t length = c < 0x80 ? (KeptInUrl(c) ? 1 : 0) : UrlCharacterLength(path.substr(i));
+    const std::size_t length = UrlCharacterLength(path.substr(i));
     if (length > 0) {
       url.append(path, i, length);
       i += length - 1;
@@ -204,11 +215,22 @@ std::string MarkupToText(std::string_view markup) {
     }
   }
 
+  // Control characters (from references such as "&#2;") are no text to read and are dropped;
+  // white space is one blank. Gumbo's text is UTF-8 but for a very long numeric reference, whose
+  // bytes are taken as a replacement character.
   std::string collapsed;
   collapsed.reserve(text.size());
-  for (char c : text) {
-    if (!IsHtmlSpace(c)) collapsed += c;
-    else if (!collapsed.empty() && collapsed.back() != ' ') collapsed += ' ';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code;
+    const std::size_t length = Utf8Length(std::string_view(text).substr(i), code);
+    if (length == 0) {
+      collapsed += "\xEF\xBF\xBD";
+    } else if (IsHtmlSpace(text[i])) {
+      if (!collapsed.empty() && collapsed.back() != ' ') collapsed += ' ';
+    } else if (!IsControl(code)) {
+      collapsed.append(text, i, length);
+    }
+    if (length > 1) i += length - 1;
   }
   if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
   return collapsed;

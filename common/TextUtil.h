@@ -47,8 +47,9 @@ std::string UrlOfPath(std::string_view path);
 
 // Markup as the text a browser shows of it: parsed as an HTML fragment (character references
 // decoded as browsers decode them), scripts and style sheets dropped, the other tags dropped too,
-// a break or a block between two words as a blank, runs of white space as one blank, and no blank
-// at either end. Text without markup comes back as it is, its white space made one blank.
+// a break or a block between two words as a blank, runs of white space as one blank, no blank
+// at either end, and no control characters. Text without markup comes back as it is, its white
+// space made one blank.
 std::string MarkupToText(std::string_view markup);
 
 }  // namespace pictalon

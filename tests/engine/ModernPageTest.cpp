@@ -198,6 +198,7 @@ TEST_F(ModernPageTest, TypedMarkupIsTitleDescriptionAndAltAsText) {
       {"<b>Bold</b>&nbsp;<i>type</i>", "Bold\xC2\xA0type"},
       {"One<br>Two<p>Three</p> \t Four", "One Two Three Four"},
       {"a<script>alert(1)</script><style>b{}</style>b<!-- c -->", "ab"},
+      {"no&#2; control&#x81;s&#x85;", "no controls\xE2\x80\xA6"},
   };
   GallerySettings& s = run.settings;
   run.details.emplace();
