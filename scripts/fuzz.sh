@@ -6,7 +6,8 @@
 #   fuzz.sh [--smoke] [--jobs N] [SECONDS] [TARGET...]
 #     SECONDS   fuzzing time per target (default 60; --smoke means 3, for CI)
 #     --jobs N  targets run at the same time (default 1), each under nice
-#     TARGET    gallery_file ini_document image_list page_builder jpeg_size colour (default all)
+#     TARGET    gallery_file ini_document image_list page_builder jpeg_size colour page_text
+#               (default all)
 # Everything it writes stays in the build folder ($PICTALON_FUZZ_BUILD, default build-fuzz):
 # corpus copies in fuzz-corpus/, logs in fuzz-logs/, crashing inputs in fuzz-artifacts/.
 set -euo pipefail
@@ -25,7 +26,7 @@ while (($#)); do
   esac
   shift
 done
-all=(gallery_file ini_document image_list page_builder jpeg_size colour)
+all=(gallery_file ini_document image_list page_builder jpeg_size colour page_text)
 ((${#targets[@]})) || targets=("${all[@]}")
 
 # Inputs above libFuzzer's default 4096 bytes where the reader has more to show: the template

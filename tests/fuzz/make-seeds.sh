@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 rm -rf corpus
-mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour}
+mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour,page_text}
 
 # ---- gallery files: GallerySettings records
 zeros() { head -c "$1" /dev/zero; }
@@ -108,5 +108,12 @@ printf '#12G456' > corpus/colour/not-hex
 printf 'FF8000' > corpus/colour/no-hash
 printf '#FF80001' > corpus/colour/too-long
 printf '\xff\xff\xff\x1f' > corpus/colour/value
+
+# ---- file names and typed texts that go into pages
+printf '/home/me/Photos/Paris, France 100%%#1?.jpg' > corpus/page_text/odd-name
+printf '//127.0.0.1:8080/x, http:127.0.0.1:8080, .jpg' > corpus/page_text/other-server
+printf 'M\xc3\xbcller \xe6\x97\xa5 \xff\xc2\x85\xef\xbf\xbe\xed\xa0\x80.jpg' > corpus/page_text/utf8
+printf 'Tom &amp; <b>Jerry</b>&nbsp;&copy &#x263A;<br><p>a</p><script>x</script>&lt;img src=x&gt;' > corpus/page_text/markup
+printf '<table><tr><td>a<td>b</table><svg><title>t</title></svg><!-- c --><template>t</template>\0\r\n' > corpus/page_text/structure
 
 find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done
