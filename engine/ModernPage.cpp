@@ -3,7 +3,6 @@
 #include "ModernPage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "Error.h"
