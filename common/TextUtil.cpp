@@ -87,7 +87,8 @@ std::string_view CutUtf8(std::string_view text, std::size_t maxBytes) {
 namespace {
 
 bool KeptInUrl(unsigned char c) {
-  return c > 0x20 && c < 0x7F && std::string_view("\"#%'<>?[\\]^`{|},").find(static_cast<char>(c)) == std::string_view::npos;
+  constexpr std::string_view kEscaped = "\"#%'<>?[\\]^`{|},";
+  return c > 0x20 && c < 0x7F && kEscaped.find(static_cast<char>(c)) == std::string_view::npos;
 }
 
 // The length of the well-formed UTF-8 character at the start of text, with its code point; 0 when

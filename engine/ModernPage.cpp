@@ -81,7 +81,8 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
   // The picture opens the viewer, which shows the linked picture at its own size; the link mode
   // decides whether the caption links the picture too (and opens the viewer as well).
   if (s.HyperlinkImages.get() && cell.width > 0) {
-    const std::string open = "<a href=\"" + LinkAddress(s, paths) + "\"" + (s.LinkInNewWindow.get() ? " target=\"new\"" : "");
+    const std::string open =
+        "<a href=\"" + LinkAddress(s, paths) + "\"" + (s.LinkInNewWindow.get() ? " target=\"new\"" : "");
     image = open + Attribute("data-pswp-width", linked.width) + Attribute("data-pswp-height", linked.height) + ">" +
             image + "</a>";
     if (s.HyperlinkMode != 1 && !caption.empty()) caption = open + ">" + caption + "</a>";
@@ -186,7 +187,8 @@ void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& r
     replacement = GeneratorTag(run);
   } else if (is("description")) {
     std::string intro = MarkupToText(IntroText(s));
-    replacement = "<meta name=\"description\" content=\"" + HtmlText(intro.empty() ? MarkupToText(title) : intro) + "\">";
+    replacement =
+        "<meta name=\"description\" content=\"" + HtmlText(intro.empty() ? MarkupToText(title) : intro) + "\">";
   } else if (is("icon")) {
     replacement = "<link rel=\"icon\" href=\"assets/icon.svg\" type=\"image/svg+xml\">";
   } else if (is("pictcss")) {

@@ -32,8 +32,8 @@ const std::vector<TSiteFile>& ModernSiteFiles();
 void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder);
 
 // The alt text of image-list entry index's picture, ready for the attribute: its typed title as
-// text (MarkupToText), else the photo's own title (see PhotoTitle), else its reference, else its file name
-// without the extension; markup characters escaped.
+// text (MarkupToText), else the photo's own title (see PhotoTitle), else its reference as text,
+// else its file name without the extension; escaped once.
 std::string PictureAltText(const TRunState& run, std::int64_t index, const std::string& fileName);
 
 // The width and height a Modern page shows a picture of this upright size at, as the scaling

@@ -291,9 +291,9 @@ TEST_F(GalleryCellTest, EveryNameIsTheAddressOfItsFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     run.settings.CopyImages.set(c.copied);
-    const std::string address = c.address;
+    const std::string address = c.address, height = std::to_string(run.settings.ThumbSize.get());
     EXPECT_EQ(Cell(c.entry), std::string(kOpen) + "<a href=\"" + address + "\"><img src=\"" + address +
-                                 "\" border=\"0\" height=\"" + std::to_string(run.settings.ThumbSize.get()) + "\" ></a><br>" +
+                                 "\" border=\"0\" height=\"" + height + "\" ></a><br>" +
                                  HtmlText(ExtractFileName(c.entry)) + "<br></td>");
   }
 }
