@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextUtil.h"
 
+#include <gumbo.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace pictalon {
 
@@ -172,6 +176,131 @@ TLineReader::TResult TLineReader::Next(std::string& line) {
       return tooLong ? TResult::TooLong : TResult::Line;
     }
   }
+}
+
+namespace {
+
+bool KeptInUrl(unsigned char c) {
+  constexpr std::string_view kEscaped = "\"#%'<>?[\\]^`{|},";
+  return c > 0x20 && c < 0x7F && kEscaped.find(static_cast<char>(c)) == std::string_view::npos;
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// The length of the character at the start of text when a URL may hold it as it is, else 0.
+std::size_t UrlCharacterLength(std::string_view text) {
+  std::size_t length = 0;
+  const char32_t code = NextUtf8(text, length);
+  if (code == kInvalidUtf8) return 0;
+  if (length == 1) return KeptInUrl(static_cast<unsigned char>(code)) ? 1 : 0;
+  // C1 controls and noncharacters are no URL code points.
+  const bool nonCharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+  return IsControl(code) || nonCharacter ? 0 : length;
+}
+
+}  // namespace
+
+std::string UrlEncodePath(std::string_view path) {
+  std::string url;
+  url.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto c = static_cast<unsigned char>(path[i]);
+    const std::size_t length = UrlCharacterLength(path.substr(i));
+    if (length > 0) {
+      url.append(path, i, length);
+      i += length - 1;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      url += escaped;
+    }
+  }
+  return url;
+}
+
+std::string UrlOfPath(std::string_view path) {
+  std::size_t slashes = 0;
+  while (slashes < path.size() && path[slashes] == '/') ++slashes;
+  if (slashes > 1) path.remove_prefix(slashes - 1);
+  const std::size_t colon = path.find(':');
+  const bool looksLikeScheme = colon != std::string_view::npos && colon < path.find('/');
+  return (looksLikeScheme ? "./" : "") + UrlEncodePath(path);
+}
+
+namespace {
+
+// Elements whose text a browser does not show as text.
+bool Unshown(GumboTag tag) {
+  return tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_TEMPLATE || tag == GUMBO_TAG_NOSCRIPT;
+}
+
+// Elements that stand on lines of their own, so that the words before and after are parted.
+bool ParsWords(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_BR: case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_LI: case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD: case GUMBO_TAG_TR: case GUMBO_TAG_TD: case GUMBO_TAG_TH: case GUMBO_TAG_HR:
+    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_UL: case GUMBO_TAG_OL:
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_CENTER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+}  // namespace
+
+std::string MarkupToText(std::string_view markup) {
+  GumboOptions options = kGumboDefaultOptions;
+  options.fragment_context = GUMBO_TAG_DIV;
+  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  const auto destroy = [&options](GumboOutput* output) { gumbo_destroy_output(&options, output); };
+  std::unique_ptr<GumboOutput, decltype(destroy)> output(
+      gumbo_parse_with_options(&options, markup.data(), markup.size()), destroy);
+
+  // The tree in document order, without recursion: typed markup may nest deeply. A null entry
+  // stands for the end of an element that parts words.
+  std::string text;
+  std::vector<const GumboNode*> pending = {output->root};
+  while (!pending.empty()) {
+    const GumboNode* node = pending.back();
+    pending.pop_back();
+    if (!node) {
+      text += ' ';
+    } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+      const GumboElement& element = node->v.element;
+      if (Unshown(element.tag)) continue;
+      if (ParsWords(element.tag)) {
+        text += ' ';
+        pending.push_back(nullptr);
+      }
+      for (unsigned int i = element.children.length; i-- > 0;)
+        pending.push_back(static_cast<const GumboNode*>(element.children.data[i]));
+    } else if (node->type != GUMBO_NODE_COMMENT && node->type != GUMBO_NODE_DOCUMENT) {
+      text += node->v.text.text;
+    }
+  }
+
+  // Control characters (from references such as "&#2;") are no text to read and are dropped;
+  // white space is one blank. Gumbo's text is UTF-8 but for a very long numeric reference, whose
+  // bytes are taken as a replacement character.
+  std::string collapsed;
+  collapsed.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const char32_t code = NextUtf8(text, at);
+    if (code == kInvalidUtf8) {
+      collapsed += "\xEF\xBF\xBD";
+    } else if (code < 0x80 && IsHtmlSpace(char(code))) {
+      if (!collapsed.empty() && collapsed.back() != ' ') collapsed += ' ';
+    } else if (!IsControl(code)) {
+      collapsed.append(text, start, at - start);
+    }
+  }
+  if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+  return collapsed;
 }
 
 }  // namespace pictalon

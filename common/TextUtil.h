@@ -71,4 +71,25 @@ private:
   std::size_t at_ = 0, end_ = 0;
 };
 
+// Bytes of a path as they may stand in a URL: every byte that is not allowed in a valid URL, or
+// that a browser would read as more than a path (the blank, control bytes, '"', '#', '%', '\'',
+// '<', '>', '?', '[', '\\', ']', '^', '`', '{', '|', '}' and the comma, which parts the
+// candidates of a srcset), and every byte that is not part of well-formed UTF-8 (or that forms a
+// C1 control or a noncharacter), as a %XX escape. Well-formed UTF-8 stays as it is: pages are
+// written in UTF-8, and browsers take such addresses as they are.
+std::string UrlEncodePath(std::string_view path);
+
+// A file path as the address of the file in a page: its bytes as UrlEncodePath writes them, and
+// always a path, never another server or scheme: leading slashes are one slash (so "//host/x"
+// names no host), and a relative path whose first part holds a colon starts with "./" (so
+// "http:x.jpg" is no scheme).
+std::string UrlOfPath(std::string_view path);
+
+// Markup as the text a browser shows of it: parsed as an HTML fragment (character references
+// decoded as browsers decode them), scripts and style sheets dropped, the other tags dropped too,
+// a break or a block between two words as a blank, runs of white space as one blank, no blank
+// at either end, and no control characters. Text without markup comes back as it is, its white
+// space made one blank.
+std::string MarkupToText(std::string_view markup);
+
 }  // namespace pictalon

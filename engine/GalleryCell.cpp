@@ -3,7 +3,6 @@
 #include "GalleryCell.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "Helpers.h"
@@ -23,22 +22,7 @@ std::int32_t ScaledWidth(std::int32_t width, std::int32_t thumbSize) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(truncl(product))));
 }
 
-std::string UrlAttribute(const std::string& path) {
-  std::string out;
-  out.reserve(path.size());
-  for (unsigned char c : path) {
-    if (c < 0x20 || c == 0x7F || c == '"' || c == '#' || c == '?' || c == '%') {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      out += escaped;
-    } else if (c == '&') {
-      out += "&amp;";
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+std::string UrlAttribute(const std::string& path) { return HtmlText(UrlOfPath(path)); }
 
 std::string HtmlText(const std::string& text) {
   std::string out;
@@ -129,11 +113,13 @@ const std::string& PhotoTitle(const TRunState& run, std::int64_t index) {
 }
 
 std::array<std::string, 3> GraphicAddresses(const GallerySettings& s, const std::vector<std::string>& images) {
-  std::array<std::string, 3> addresses = {s.LogoGraphic.get(), s.TitleGraphic.get(), s.BackgroundImage.get()};
+  const StringSlot* graphics[] = {&s.LogoGraphic, &s.TitleGraphic, &s.BackgroundImage};
+  std::array<std::string, 3> addresses;
+  for (std::size_t i = 0; i < addresses.size(); ++i) addresses[i] = UrlOfPath(TrimBlanks(graphics[i]->get()));
   if (s.CopyImages.get()) {
     std::array<std::string, 3> names = GraphicCopyNames(s, images);
     for (std::size_t i = 0; i < names.size(); ++i)
-      if (!names[i].empty()) addresses[i] = "gallimgs/" + UrlAttribute(names[i]);
+      if (!names[i].empty()) addresses[i] = UrlOfPath("gallimgs/" + names[i]);
   }
   return addresses;
 }
@@ -167,7 +153,8 @@ TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
 
 std::string LinkAddress(const GallerySettings& s, const TCellPaths& paths) {
   std::string url = s.ImageURL.get();
-  return IsBlank(url) ? UrlAttribute(paths.image) : AddTrailingSlash(url) + UrlAttribute(paths.fileName);
+  // The name follows the typed address, so it cannot become a scheme of its own.
+  return IsBlank(url) ? UrlAttribute(paths.image) : AddTrailingSlash(url) + HtmlText(UrlEncodePath(paths.fileName));
 }
 
 std::string MakeGalleryCell(TRunState& run, std::int64_t index) {

@@ -39,15 +39,15 @@ const std::string& PhotoTitle(const TRunState& run, std::int64_t index);
 // precision, truncated: 900 at 13 gives 116, as the pages have always shown.
 std::int32_t ScaledWidth(std::int32_t width, std::int32_t thumbSize);
 
-// Escapes the bytes that would end a URL attribute or change how a browser reads the path
-// ('"', '#', '?', '%' and control bytes as percent escapes, '&' as "&amp;", so that no
-// character reference hides in a file name); other bytes stay as they are.
+// A file path as an attribute value: the address UrlOfPath makes of it (TextUtil.h), escaped as
+// page text, so that no name can end the attribute, hide a character reference, add a candidate
+// to a srcset or lead to another server.
 std::string UrlAttribute(const std::string& path);
 
 enum TGraphic { kLogoGraphic = 0, kTitleGraphic = 1, kBackgroundGraphic = 2 };
-// Where the pages find the graphics of the gallery: with copied images, their copies in
-// "gallimgs/" under the names the copies took, percent-encoded as image paths are, so a published
-// gallery keeps them; otherwise the paths as stored.
+// Where the pages find the graphics of the gallery, as URLs (UrlOfPath, not yet escaped for
+// markup or style sheets): with copied images, their copies in "gallimgs/" under the names the
+// copies took, so a published gallery keeps them; otherwise the paths as stored.
 std::array<std::string, 3> GraphicAddresses(const GallerySettings& s, const std::vector<std::string>& images);
 // One of them: as the run settled it, or worked out from the run's state as it stands.
 std::string GraphicAddress(const TRunState& run, TGraphic graphic);

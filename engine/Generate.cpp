@@ -151,12 +151,12 @@ void TDummyClass::TagHandler(TPageBuilder&, const std::string& tagName, std::str
   } else if (is("backlink")) {
     replacement = BackLinkRows(run_);
   } else if (is("userimg")) {
-    if (!logo.empty()) replacement = "<td width=\"120\"><img src=\"" + logo + "\"></td>";
+    if (!logo.empty()) replacement = "<td width=\"120\"><img src=\"" + HtmlText(logo) + "\"></td>";
   } else if (is("emptyornil")) {
     if (!logo.empty()) replacement = "<td width=\"120\">&nbsp;</td>";
   } else if (is("galleryheading")) {
     if (!s.TitleGraphic.empty())
-      replacement = "<img src=\"" + GraphicAddress(run_, kTitleGraphic) + "\">";
+      replacement = "<img src=\"" + HtmlText(GraphicAddress(run_, kTitleGraphic)) + "\">";
     else
       replacement = s.TitleText.empty() ? "&nbsp;" : TitleWithBreaks(s.TitleText.get());
   } else if (is("galleryintro")) {

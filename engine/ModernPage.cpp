@@ -3,7 +3,6 @@
 #include "ModernPage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "Error.h"
@@ -79,15 +78,15 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
              Attribute("height", shown.height) + (firstRow ? "" : " loading=\"lazy\"") + " decoding=\"async\">";
   }
 
-  // The viewer shows the linked picture at its own size.
-  std::string link;
-  if (s.HyperlinkImages.get() && cell.width > 0)
-    link = "<a href=\"" + LinkAddress(s, paths) + "\"" + (s.LinkInNewWindow.get() ? " target=\"new\"" : "") +
-           Attribute("data-pswp-width", linked.width) + Attribute("data-pswp-height", linked.height) + ">";
-  // A caption link needs a caption to name it; otherwise the picture carries the link.
-  bool captionLinked = !link.empty() && s.HyperlinkMode == 0 && !caption.empty();
-  if (!link.empty() && !captionLinked) image = link + image + "</a>";
-  if (captionLinked) caption = link + caption + "</a>";
+  // The picture opens the viewer, which shows the linked picture at its own size; the link mode
+  // decides whether the caption links the picture too (and opens the viewer as well).
+  if (s.HyperlinkImages.get() && cell.width > 0) {
+    const std::string open =
+        "<a href=\"" + LinkAddress(s, paths) + "\"" + (s.LinkInNewWindow.get() ? " target=\"new\"" : "");
+    image = open + Attribute("data-pswp-width", linked.width) + Attribute("data-pswp-height", linked.height) + ">" +
+            image + "</a>";
+    if (s.HyperlinkMode != 1 && !caption.empty()) caption = open + ">" + caption + "</a>";
+  }
   cell.markup = "<figure class=\"md-cell\">" + image +
                 (caption.empty() ? std::string() : "<figcaption>" + caption + "</figcaption>") + "</figure>";
   return cell;
@@ -119,34 +118,11 @@ void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder)
   }
 }
 
-std::string PlainText(const std::string& markup) {
-  std::string text;
-  for (std::size_t i = 0; i < markup.size(); ++i) {
-    char c = markup[i];
-    unsigned char next = i + 1 < markup.size() ? static_cast<unsigned char>(markup[i + 1]) : 0;
-    if (c == '<' && (std::isalpha(next) || next == '/' || next == '!')) {
-      std::size_t end = markup.find('>', i);
-      if (end != std::string::npos) {
-        i = end;
-        text += ' ';  // a tag such as a break parts words
-        continue;
-      }
-    }
-    text += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
-  }
-  // Runs of blanks, from tags and breaks, as one.
-  std::string collapsed;
-  for (char c : text)
-    if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;
-  while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
-  return collapsed;
-}
-
 std::string PictureAltText(const TRunState& run, std::int64_t index, const std::string& fileName) {
   std::string text;
-  if (run.details) text = PlainText(run.details->ReadString(fileName, "Title", ""));
+  if (run.details) text = MarkupToText(run.details->ReadString(fileName, "Title", ""));
   if (text.empty()) text = PhotoTitle(run, index);  // text already, not markup
-  if (text.empty() && run.details) text = PlainText(run.details->ReadString(fileName, "Ref", ""));
+  if (text.empty() && run.details) text = MarkupToText(run.details->ReadString(fileName, "Ref", ""));
   if (text.empty()) text = ChangeFileExt(fileName, "");
   return HtmlText(text);
 }
@@ -206,12 +182,13 @@ void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& r
   auto is = [&](const char* name) { return SameTextIgnoringCase(tagName, name); };
   const std::string title = s.TitleText.empty() ? "Pictalon Gallery" : s.TitleText.get();
   if (is("galltitle")) {
-    replacement = HtmlText(PlainText(title));
+    replacement = HtmlText(MarkupToText(title));
   } else if (is("gentag")) {
     replacement = GeneratorTag(run);
   } else if (is("description")) {
-    std::string intro = PlainText(IntroText(s));
-    replacement = "<meta name=\"description\" content=\"" + HtmlText(intro.empty() ? PlainText(title) : intro) + "\">";
+    std::string intro = MarkupToText(IntroText(s));
+    replacement =
+        "<meta name=\"description\" content=\"" + HtmlText(intro.empty() ? MarkupToText(title) : intro) + "\">";
   } else if (is("icon")) {
     replacement = "<link rel=\"icon\" href=\"assets/icon.svg\" type=\"image/svg+xml\">";
   } else if (is("pictcss")) {
@@ -229,10 +206,11 @@ void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& r
     run.backLinkUsed = true;
   } else if (is("userimg")) {
     std::string logo = GraphicAddress(run, kLogoGraphic);
-    if (!logo.empty()) replacement = "<img class=\"md-logo\" src=\"" + logo + "\" alt=\"\">";
+    if (!logo.empty()) replacement = "<img class=\"md-logo\" src=\"" + HtmlText(logo) + "\" alt=\"\">";
   } else if (is("galleryheading")) {
     if (!s.TitleGraphic.empty())
-      replacement = "<img src=\"" + GraphicAddress(run, kTitleGraphic) + "\" alt=\"" + HtmlText(PlainText(title)) + "\">";
+      replacement = "<img src=\"" + HtmlText(GraphicAddress(run, kTitleGraphic)) + "\" alt=\"" +
+                    HtmlText(MarkupToText(title)) + "\">";
     else
       replacement = TitleWithBreaks(title);
   } else if (is("galleryintro")) {

@@ -31,13 +31,9 @@ const std::vector<TSiteFile>& ModernSiteFiles();
 // read, Error("Cannot create file ...") when a copy cannot be written.
 void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder);
 
-// Text that may hold markup as plain text: tags dropped, line breaks and tabs as spaces, blanks
-// at the ends removed. Character references stay as they are.
-std::string PlainText(const std::string& markup);
-
 // The alt text of image-list entry index's picture, ready for the attribute: its typed title as
-// plain text, else the photo's own title (see PhotoTitle), else its reference, else its file name
-// without the extension; markup characters escaped.
+// text (MarkupToText), else the photo's own title (see PhotoTitle), else its reference as text,
+// else its file name without the extension; escaped once.
 std::string PictureAltText(const TRunState& run, std::int64_t index, const std::string& fileName);
 
 // The width and height a Modern page shows a picture of this upright size at, as the scaling

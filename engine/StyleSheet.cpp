@@ -19,8 +19,16 @@ std::string ReadSource(const std::string& path) {
   return bytes;
 }
 
+// A URL as an unquoted url() of a style sheet: the parentheses, which would end it, as escapes
+// (blanks, quotes and backslashes have none left).
+std::string CssUrl(const std::string& url) {
+  std::string css;
+  for (char c : url) css += c == '(' ? "%28" : c == ')' ? "%29" : std::string(1, c);
+  return "url(" + css + ")";
+}
+
 std::string BodyBackgroundRule(const GallerySettings& s, const std::string& backgroundAddress) {
-  if (!s.BackgroundImage.empty()) return "body {background: #ffffff url(" + backgroundAddress + ");}";
+  if (!s.BackgroundImage.empty()) return "body {background: #ffffff " + CssUrl(backgroundAddress) + ";}";
   if (!s.BackgroundColour.empty()) return "body {background: " + s.BackgroundColour.get() + "}";
   return "body {background: #ffffff;}";
 }

@@ -8,7 +8,7 @@
 // Environment (set by CTest, see CMakeLists.txt beside this file):
 //   PICTALON_PROGRAM_DIR  the build's program folder (data folders copied in)
 //   PICTGEN, PICTGEN_ENGINE, MAKE_SAMPLE_GALLERY  the built pictgen, libPictgen.so and gallery tool
-//   BROWSER_TEST_DIR      folder holding node_modules; the screenshot of page 1 is written here
+//   BROWSER_TEST_DIR      folder holding node_modules; the screenshots are written here
 //   CHROMIUM              the browser (default /usr/bin/chromium)
 //   PICTALON_GUIDE_SCREENSHOT  when set, page 1's screenshot is also written to this path
 //   PICTALON_GUIDE_MODERN_SCREENSHOT, PICTALON_GUIDE_VIEWER_SCREENSHOT  when set, the Modern
@@ -17,6 +17,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
@@ -337,17 +338,19 @@ function samplePhotosWithPortrait() {
   return photosWithPortrait;
 }
 
-// Generates a 3 x 2 gallery of those photos at Fixed Width width, copied into output, with the
-// sample gallery's texts and these tail lines; returns the path of its first page.
-function generateWebGallery(name, output, width, tail) {
+// Generates a 3 x 2 gallery of those photos (or of the folder photos) at Fixed Width width,
+// copied into output, with the sample gallery's texts and these tail lines, after edit has
+// changed the settings record as it likes; returns the path of its first page.
+function generateWebGallery(name, output, width, tail, { photos, edit } = {}) {
   const record = Buffer.from(fs.readFileSync(path.join(program, "Data", "User", "Sample.pgs")));
-  setSlot(record, 3328, samplePhotosWithPortrait());
+  setSlot(record, 3328, photos ?? samplePhotosWithPortrait());
   setSlot(record, 3840, output);
   record.writeInt32LE(3, 4352);
   record.writeInt32LE(2, 4356);
   record.writeInt32LE(width, 4360);
   record[4376] = 2;
   record[4383] = 1;
+  edit?.(record);
   const gallery = path.join(program, "Data", "User", `${name}.pgs`);
   fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(`\r\n[Pictalon]\r\n${tail}`)]));
   return execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim();
@@ -522,5 +525,154 @@ describe("a Modern gallery in the browser", () => {
 
   test("the console shows no errors and no request fails", () => {
     assert.deepEqual(errors, []);
+  });
+});
+
+// An XMP APP1 segment that gives a photo its own title, as a photo from elsewhere may carry.
+function xmpTitleSegment(title) {
+  const escaped = title.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+  const payload = Buffer.concat([
+    Buffer.from("http://ns.adobe.com/xap/1.0/\0", "latin1"),
+    Buffer.from("<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>" +
+                "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:title><rdf:Alt>" +
+                `<rdf:li xml:lang='x-default'>${escaped}</rdf:li></rdf:Alt></dc:title></rdf:Description>` +
+                "</rdf:RDF></x:xmpmeta>", "utf8"),
+  ]);
+  const length = payload.length + 2;
+  return Buffer.concat([Buffer.from([0xff, 0xe1, length >> 8, length & 0xff]), payload]);
+}
+
+describe("a Modern gallery of hostile titles and odd names in the browser", () => {
+  const hostile = `<img src=x onerror="document.title='PWNED'">`;
+  const galleryTitle = "Tom & Jerry";
+  const pictures = ".md-cell > a > img, .md-cell > img"; // not a picture a typed title holds
+  let server;
+  const serverRequests = [];
+  let firstPageUrl;
+  let names;
+  let output;
+
+  before(async () => {
+    // A server on this machine that no page may ask anything of: one photo's name is made to
+    // lead a srcset there.
+    server = http.createServer((request, response) => {
+      serverRequests.push(request.url);
+      response.end();
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const port = server.address().port;
+
+    // Sample photos under odd names, the first two with their own hostile or bracketed titles.
+    const photos = path.join(workDir, "odd-photos");
+    fs.mkdirSync(photos);
+    names = ["Paris, France.jpg", "a b.jpg", "100%.jpg", "#1.jpg", `x, http:127.0.0.1:${port}, .jpg`, "Z\u00fcrich (1).jpg"];
+    const titles = [hostile, "<Untitled>"];
+    names.forEach((name, i) => {
+      const photo = fs.readFileSync(path.join(program, "Data", "Samples", samples[i]));
+      const own = titles[i] ? [photo.subarray(0, 2), xmpTitleSegment(titles[i]), photo.subarray(2)] : [photo];
+      fs.writeFileSync(path.join(photos, name), Buffer.concat(own));
+    });
+    // The third photo's typed title is the hostile one as the review window types a photo's own
+    // title: its markup characters as character references. The fourth's is the user's own
+    // markup, whose script runs on the page as typed, once, and never again in the viewer.
+    const typed = "&lt;img src=x onerror=&quot;document.title='PWNED'&quot;&gt;";
+    const ownMarkup = `<i>Mine</i><img src="data:," onerror="window.typedRuns = (window.typedRuns || 0) + 1">`;
+    fs.writeFileSync(path.join(program, "Data", "User", "Odd.dat"),
+                     `[${names[2]}]\r\nTitle=${typed}\r\n[${names[3]}]\r\nTitle=${ownMarkup}\r\n`);
+
+    output = path.join(workDir, "odd");
+    const printed = generateWebGallery("Odd", output, 300,
+                                       "ResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nPhotoCaptions=1\r\n", {
+      photos,
+      edit: (record) => {
+        setSlot(record, 0, "Tom &amp; Jerry");
+        record[4377] = 0; // links on captions only, as a New Gallery has it
+        record[4378] = 1;
+      },
+    });
+    firstPageUrl = pathToFileURL(printed).href;
+  });
+
+  after(() => server?.close());
+
+  test("at 390 x 844, scale 3: no script runs, captions are text, every picture loads from the site", async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    const page = await context.newPage();
+    const requests = [];
+    const problems = [];
+    page.on("request", (request) => requests.push(request.url()));
+    page.on("pageerror", (error) => problems.push(String(error)));
+    page.on("requestfailed", (request) => {
+      const reason = request.failure()?.errorText;
+      if (reason !== "net::ERR_ABORTED") problems.push(`failed ${request.url()} ${reason}`);
+    });
+    await page.goto(firstPageUrl, { waitUntil: "load" });
+    // Every picture, the lazy ones too, loaded and shown.
+    for (const img of await page.$$(pictures)) await img.scrollIntoViewIfNeeded();
+    await page.waitForFunction((selector) => [...document.querySelectorAll(selector)].every((img) => img.complete), pictures);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    fs.writeFileSync(path.join(testDir, "odd-names-phone.png"), await page.screenshot({ fullPage: true }));
+
+    const seen = await page.evaluate((selector) => ({
+      title: document.title,
+      images: [...document.querySelectorAll(selector)].map((img) => ({
+        src: img.getAttribute("src"),
+        current: img.currentSrc,
+        naturalWidth: img.naturalWidth,
+        caption: img.closest("figure").querySelector("figcaption")?.textContent,
+      })),
+      injected: document.querySelectorAll("figcaption img:not([src^='data:']), figcaption untitled").length,
+    }), pictures);
+    assert.equal(seen.title, galleryTitle, "the typed title as its text, and no script changed it");
+    assert.equal(seen.injected, 0, "no caption holds elements made from a title");
+    assert.equal(seen.images.length, names.length);
+    for (const img of seen.images) {
+      const name = names.find((n) => pathOfUrl(img.current) === path.join(output, "gallimgs", n));
+      assert.ok(name, `${img.src}: a dense screen shows the web copy, got ${img.current}`);
+      assert.ok(img.naturalWidth > 0, `${name} loaded`);
+    }
+    const captions = seen.images.map((img) => img.caption);
+    assert.ok(captions.includes(`Title: ${hostile}`), "the photo's own hostile title is shown as text");
+    assert.ok(captions.includes("Title: <Untitled>"), "a bracketed title is shown as text");
+    assert.equal(captions.filter((c) => c === `Title: ${hostile}`).length, 2, "own title and typed references alike");
+
+    const typedRuns = () => page.evaluate(() => window.typedRuns);
+    assert.equal(await typedRuns(), 1, "the user's own markup runs once on the page");
+
+    // The viewer on each titled picture: opened by a tap on the picture, its caption as text.
+    for (const title of [hostile, "<Untitled>", "Mine"]) {
+      const figure = page.locator("figure.md-cell", { hasText: `Title: ${title}` }).first();
+      await figure.locator(":scope > a > img").click();
+      await page.locator(".pswp--open").waitFor();
+      await page.waitForFunction((text) => document.querySelector(".md-caption")?.textContent === text, `Title: ${title}`);
+      assert.equal(await page.evaluate(() => document.querySelectorAll(".md-caption *").length), 0);
+      assert.equal(await page.title(), galleryTitle);
+      assert.equal(await typedRuns(), 1, "the viewer's caption runs nothing again");
+      await page.waitForTimeout(700); // the opening animation, before Escape acts
+      if (title === hostile) fs.writeFileSync(path.join(testDir, "odd-names-viewer.png"), await page.screenshot());
+      await page.keyboard.press("Escape");
+      await page.locator(".pswp").waitFor({ state: "detached" });
+    }
+    assert.equal(await page.title(), galleryTitle);
+    await context.close();
+
+    assert.deepEqual(problems, []);
+    assert.deepEqual(requests.filter((url) => !/^(file|data):/.test(url)), [], "nothing from another server");
+    assert.deepEqual(requests.filter((url) => /\/x$/.test(url)), [], "no picture of a title's markup");
+    assert.deepEqual(serverRequests, []);
+  });
+
+  test("a caption's link opens the viewer too, on its own picture", async () => {
+    const page = await (await browser.newContext({ viewport: { width: 1366, height: 900 } })).newPage();
+    await page.goto(firstPageUrl, { waitUntil: "load" });
+    const caption = page.locator("figcaption a").nth(1);
+    const href = await caption.evaluate((a) => a.href);
+    await caption.click();
+    await page.locator(".pswp--open").waitFor();
+    const shown = page.locator('.pswp__item[aria-hidden="false"] img.pswp__img:not(.pswp__img--placeholder)');
+    await shown.waitFor({ state: "attached" });
+    assert.equal(await shown.evaluate((img) => img.src), href);
+    assert.equal(page.url(), firstPageUrl, "no page load");
+    await page.context().close();
   });
 });

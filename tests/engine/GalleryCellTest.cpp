@@ -207,9 +207,9 @@ TEST_F(GalleryCellTest, WebCopiesShowTheCellPictureAndLinkTheCopy) {
     bool cellMade;
     std::string src, attributes;
   } cases[] = {
-      {0, 100, false, "gallimgs/p 1.jpg", " height=\"400\" width=\"300\""},
-      {0, 50, true, "gallimgs/cells/p 1.jpg", " width=\"150\""},
-      {2, 100, true, "gallimgs/cells/p 1.jpg", " width=\"100\""},
+      {0, 100, false, "gallimgs/p%201.jpg", " height=\"400\" width=\"300\""},
+      {0, 50, true, "gallimgs/cells/p%201.jpg", " width=\"150\""},
+      {2, 100, true, "gallimgs/cells/p%201.jpg", " width=\"100\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.thumb));
@@ -218,7 +218,7 @@ TEST_F(GalleryCellTest, WebCopiesShowTheCellPictureAndLinkTheCopy) {
     const std::string cell = Out() + "gallimgs/cells/p 1.jpg";
     if (c.cellMade) dir.write("Output/gallimgs/cells/p 1.jpg", test::MakeJpeg(200, 266));
     else std::remove(cell.c_str());
-    EXPECT_EQ(Cell(portrait), std::string(kOpen) + "<a href=\"gallimgs/p 1.jpg\"><img src=\"" + c.src +
+    EXPECT_EQ(Cell(portrait), std::string(kOpen) + "<a href=\"gallimgs/p%201.jpg\"><img src=\"" + c.src +
                                   "\" border=\"0\"" + c.attributes + " ></a><br>p 1.jpg<br></td>");
   }
 }
@@ -237,8 +237,9 @@ TEST_F(GalleryCellTest, ImageUrlAndUnsafePathBytes) {
       {"   ", "/p/a.jpg", "/p/a.jpg", "/p/a.jpg"},
       {"http://x.org/photos", "/p/a.jpg", "/p/a.jpg", "http://x.org/photos/a.jpg"},
       {"http://x.org/photos/", "/p/a.jpg", "/p/a.jpg", "http://x.org/photos/a.jpg"},
-      {"http://x.org/g?id=", "/Summer #1/100% \"b\".jpg", "/Summer %231/100%25 %22b%22.jpg",
-       "http://x.org/g?id=/100%25 %22b%22.jpg"},
+      {"http://x.org/g?id=", "/Summer #1/100% \"b\".jpg", "/Summer%20%231/100%25%20%22b%22.jpg",
+       "http://x.org/g?id=/100%25%20%22b%22.jpg"},
+      {"photos", "/p/http:x.jpg", "/p/http:x.jpg", "photos/http:x.jpg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -246,6 +247,54 @@ TEST_F(GalleryCellTest, ImageUrlAndUnsafePathBytes) {
     std::string cell = Cell(c.entry);
     EXPECT_NE(cell.find(std::string("<img src=\"") + c.src + "\""), std::string::npos) << cell;
     EXPECT_NE(cell.find(std::string("<a href=\"") + c.href + "\""), std::string::npos) << cell;
+  }
+}
+
+// Every name gives an address that is a valid URL of that very file, relative to the page: the
+// bytes a URL cannot hold or a browser would read otherwise (a blank or comma that parts srcset
+// candidates, '%', '#', '?', quotes, backslashes, bytes that are not UTF-8) as escapes, and never
+// another server or scheme. Ordinary names, UTF-8 ones too, stay as they were.
+TEST_F(GalleryCellTest, EveryNameIsTheAddressOfItsFile) {
+  run.settings.ScalingMode = 1;
+  run.settings.HyperlinkMode = 1;
+  run.settings.LinkInNewWindow.set(false);
+  run.settings.DisableImageToolbar.set(false);
+  struct Case {
+    bool copied;
+    const char* entry;
+    const char* address;  // in src and href
+  } cases[] = {
+      {true, "/p/Paris, France.jpg", "gallimgs/Paris%2C%20France.jpg"},
+      {true, "/p/a b.jpg", "gallimgs/a%20b.jpg"},
+      {true, "/p/100%.jpg", "gallimgs/100%25.jpg"},
+      {true, "/p/#1.jpg", "gallimgs/%231.jpg"},
+      {true, "/p/what?.jpg", "gallimgs/what%3F.jpg"},
+      {true, "/p/it's \"it\".jpg", "gallimgs/it%27s%20%22it%22.jpg"},
+      {true, "/p/,http:,,127.0.0.1:8080,.jpg", "gallimgs/%2Chttp:%2C%2C127.0.0.1:8080%2C.jpg"},
+      {true, "/p/x, http:127.0.0.1:8080, .jpg", "gallimgs/x%2C%20http:127.0.0.1:8080%2C%20.jpg"},
+      {true, "/p/http:x.jpg", "gallimgs/http:x.jpg"},
+      {true, "/p/\\\\127.0.0.1\\x.jpg", "gallimgs/%5C%5C127.0.0.1%5Cx.jpg"},
+      {true, "/p/tab\there\x7F.jpg", "gallimgs/tab%09here%7F.jpg"},
+      {true, "/p/[1]^{2}|`3`.jpg", "gallimgs/%5B1%5D%5E%7B2%7D%7C%603%60.jpg"},
+      {true, "/p/M\xC3\xBCller \xE6\x97\xA5.jpg", "gallimgs/M\xC3\xBCller%20\xE6\x97\xA5.jpg"},
+      {true, "/p/Latin1 M\xFCller.jpg", "gallimgs/Latin1%20M%FCller.jpg"},
+      {true, "/p/cut \xE6\x97.jpg", "gallimgs/cut%20%E6%97.jpg"},
+      {true, "/p/C1 \xC2\x85 nonchar \xEF\xBF\xBE.jpg", "gallimgs/C1%20%C2%85%20nonchar%20%EF%BF%BE.jpg"},
+      {true, "/p/a&b=c;d(1)~!$@+.jpg", "gallimgs/a&amp;b=c;d(1)~!$@+.jpg"},
+      {false, "http:x.jpg", "./http:x.jpg"},
+      {false, "javascript:alert(1).jpg", "./javascript:alert(1).jpg"},
+      {false, "sub/a:b.jpg", "sub/a:b.jpg"},
+      {false, "//127.0.0.1:8080/x.jpg", "/127.0.0.1:8080/x.jpg"},
+      {false, "///p/a.jpg", "/p/a.jpg"},
+      {false, "/p/a:b.jpg", "/p/a:b.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    run.settings.CopyImages.set(c.copied);
+    const std::string address = c.address, height = std::to_string(run.settings.ThumbSize.get());
+    EXPECT_EQ(Cell(c.entry), std::string(kOpen) + "<a href=\"" + address + "\"><img src=\"" + address +
+                                 "\" border=\"0\" height=\"" + height + "\" ></a><br>" +
+                                 HtmlText(ExtractFileName(c.entry)) + "<br></td>");
   }
 }
 
@@ -263,12 +312,12 @@ TEST_F(GalleryCellTest, FileNamesAreTextInThePage) {
     const char* caption;
     const char* path;  // in src and href
   } cases[] = {
-      {"Tom & Jerry.jpg", "Tom &amp; Jerry.jpg", "/p/Tom &amp; Jerry.jpg"},
-      {"<b>draft<\\b>.jpg", "&lt;b&gt;draft&lt;\\b&gt;.jpg", "/p/<b>draft<\\b>.jpg"},
+      {"Tom & Jerry.jpg", "Tom &amp; Jerry.jpg", "/p/Tom%20&amp;%20Jerry.jpg"},
+      {"<b>draft<\\b>.jpg", "&lt;b&gt;draft&lt;\\b&gt;.jpg", "/p/%3Cb%3Edraft%3C%5Cb%3E.jpg"},
       {"<img src=x onerror=alert(1)>.jpg", "&lt;img src=x onerror=alert(1)&gt;.jpg",
-       "/p/<img src=x onerror=alert(1)>.jpg"},
+       "/p/%3Cimg%20src=x%20onerror=alert(1)%3E.jpg"},
       {"\"><script>alert(1)<\\script>.jpg", "&quot;&gt;&lt;script&gt;alert(1)&lt;\\script&gt;.jpg",
-       "/p/%22><script>alert(1)<\\script>.jpg"},
+       "/p/%22%3E%3Cscript%3Ealert(1)%3C%5Cscript%3E.jpg"},
       {"a&copy.jpg", "a&amp;copy.jpg", "/p/a&amp;copy.jpg"},
   };
   for (const Case& c : cases) {

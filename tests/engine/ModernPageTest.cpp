@@ -146,6 +146,114 @@ TEST_F(ModernPageTest, WebCopiesGiveTheViewerTheCopyAndTheBrowserAChoice) {
       << Page(1);
 }
 
+// A name with blanks, commas, '%' or '#', or one made to look like another server, still gives
+// the browser the two candidates of the srcset and a link, each the address of its own file.
+TEST_F(ModernPageTest, OddNamesGiveValidCandidatesAndLinks) {
+  GallerySettings& s = run.settings;
+  s.ScalingMode = 2;
+  s.ThumbSize.set(100);
+  s.CopyImages.set(true);
+  s.HyperlinkMode = 1;
+  s.LinkInNewWindow.set(false);
+  run.tail.ResizeCopies = true;
+  struct Case {
+    const char* name;
+    const char* address;  // of the web copy; the cell picture's is the same under "cells/"
+  } cases[] = {
+      {"Paris, France.jpg", "Paris%2C%20France.jpg"},
+      {"a b.jpg", "a%20b.jpg"},
+      {"100%.jpg", "100%25.jpg"},
+      {"#1.jpg", "%231.jpg"},
+      {"http:x.jpg", "http:x.jpg"},
+      {",http:,,127.0.0.1:8080,.jpg", "%2Chttp:%2C%2C127.0.0.1:8080%2C.jpg"},
+      {"x, http:127.0.0.1:8080, .jpg", "x%2C%20http:127.0.0.1:8080%2C%20.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Out());
+    std::string original = Image(c.name, 1600, 1200);
+    dir.write(std::string("Output/gallimgs/") + c.name, MakeJpeg(800, 600));
+    dir.write(std::string("Output/gallimgs/cells/") + c.name, MakeJpeg(200, 150));
+    ASSERT_TRUE(Generate({original}));
+    const std::string copy = std::string("gallimgs/") + c.address, cell = std::string("gallimgs/cells/") + c.address;
+    EXPECT_NE(Page(1).find("<a href=\"" + copy + "\" data-pswp-width=\"800\" data-pswp-height=\"600\"><img src=\"" +
+                           cell + "\" srcset=\"" + cell + " 200w, " + copy + " 800w\" sizes="),
+              std::string::npos)
+        << Page(1);
+  }
+}
+
+// Typed markup reaches the page title, the description and a picture's alt text as the text it
+// stands for, escaped once: tags dropped, character references read as browsers read them.
+TEST_F(ModernPageTest, TypedMarkupIsTitleDescriptionAndAltAsText) {
+  struct Case {
+    const char* typed;
+    const char* text;  // escaped for the page
+  } cases[] = {
+      {"Tom &amp; Jerry", "Tom &amp; Jerry"},
+      {"Caf&eacute; &lt;Paris&gt; &#169; &#x263A;", "Caf\xC3\xA9 &lt;Paris&gt; \xC2\xA9 \xE2\x98\xBA"},
+      {"&lt;img src=x onerror=&quot;document.title='PWNED'&quot;&gt;",
+       "&lt;img src=x onerror=&quot;document.title='PWNED'&quot;&gt;"},
+      {"AT&T & 5 < 6 &copy", "AT&amp;T &amp; 5 &lt; 6 \xC2\xA9"},
+      {"<b>Bold</b>&nbsp;<i>type</i>", "Bold\xC2\xA0type"},
+      {"One<br>Two<p>Three</p> \t Four", "One Two Three Four"},
+      {"a<script>alert(1)</script><style>b{}</style>b<!-- c -->", "ab"},
+      {"no&#2; control&#x81;s&#x85;", "no controls\xE2\x80\xA6"},
+  };
+  GallerySettings& s = run.settings;
+  run.details.emplace();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    s.TitleText.set(c.typed);
+    s.IntroText1.set(c.typed);
+    run.details->SetText(std::string("[a.jpg]\r\nTitle=") + c.typed + "\r\n");
+    std::string title, description;
+    ModernTagHandler(run, "galltitle", title);
+    ModernTagHandler(run, "description", description);
+    EXPECT_EQ(title, c.text);
+    EXPECT_EQ(description, std::string("<meta name=\"description\" content=\"") + c.text + "\">");
+    EXPECT_EQ(PictureAltText(run, -1, "a.jpg"), c.text);
+  }
+}
+
+// The picture opens the viewer whenever the gallery has links; the link mode decides whether the
+// caption links too.
+TEST_F(ModernPageTest, PicturesLinkInEveryLinkModeAndCaptionsAsTheModeSays) {
+  GallerySettings& s = run.settings;
+  s.ScalingMode = 2;
+  s.ThumbSize.set(100);
+  s.CopyImages.set(false);
+  s.LinkInNewWindow.set(false);
+  run.rows = run.columns = 1;
+  run.imageList = {Image("a.jpg", 400, 300)};
+  const std::string path = run.imageList[0];
+  const std::string picture = "<img src=\"" + path + "\" alt=\"a\" width=\"100\" height=\"75\" decoding=\"async\">";
+  const std::string link = "<a href=\"" + path + "\"";
+  const std::string viewerLink = link + " data-pswp-width=\"400\" data-pswp-height=\"300\">" + picture + "</a>";
+  struct Case {
+    bool linked;
+    int mode;
+    bool caption;
+    std::string figure;  // inside the figure element
+  } cases[] = {
+      {true, 0, true, viewerLink + "<figcaption>" + link + ">a.jpg</a></figcaption>"},
+      {true, 1, true, viewerLink + "<figcaption>a.jpg</figcaption>"},
+      {true, 2, true, viewerLink + "<figcaption>" + link + ">a.jpg</a></figcaption>"},
+      {true, 0, false, viewerLink},
+      {false, 0, true, picture + "<figcaption>a.jpg</figcaption>"},
+      {false, 2, false, picture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "linked " << c.linked << ", mode " << c.mode << ", caption " << c.caption);
+    s.HyperlinkImages.set(c.linked);
+    s.HyperlinkMode = static_cast<std::uint8_t>(c.mode);
+    s.FileNameAsCaption.set(c.caption);
+    run.imagesPlaced = 0;
+    const std::string grid = ModernGallery(run);
+    EXPECT_NE(grid.find("<figure class=\"md-cell\">" + c.figure + "</figure>"), std::string::npos) << grid;
+  }
+}
+
 TEST_F(ModernPageTest, MissingViewerFileFailsTheRunAndClassicWritesNone) {
   std::string image = Image("a.jpg", 40, 30);
   fs::remove(dir.path() + "Data/Modern/viewer.js");

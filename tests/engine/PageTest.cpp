@@ -186,22 +186,28 @@ TEST_F(PageTest, StyleSheetAssemblyAndTextColour) {
 
 TEST_F(PageTest, CopiedImagesTakeTheGraphicsWithThem) {
   GallerySettings& s = run.settings;
-  s.LogoGraphic.set("/g/logo #1.png");
+  s.LogoGraphic.set("/g/logo #1 & 2.png");
   s.TitleGraphic.set("/g/a.jpg");
-  s.BackgroundImage.set("/g/paper.jpg");
+  s.BackgroundImage.set("/g/paper (old) & 'new'.jpg");
   run.imageList = {"/p/a.jpg"};
-  s.CopyImages.set(false);
-  EXPECT_EQ(Tag("userimg"), "<td width=\"120\"><img src=\"/g/logo #1.png\"></td>");
-  s.CopyImages.set(true);
-  EXPECT_EQ(Tag("userimg"), "<td width=\"120\"><img src=\"gallimgs/logo %231.png\"></td>");
-  // A listed image of the same name is another file: the graphic's copy takes another name.
-  EXPECT_EQ(Tag("galleryheading"), "<img src=\"gallimgs/graphic1-a.jpg\">");
   dir.write("Data/pictalon.css", "body {\r\n}\r\n");
   dir.write("Data/cell.css", "");
   s.CellStyleSheet.set(dir.path() + "Data/cell.css");
   ForceDirectories(Out());
+  // The addresses are escaped as the page text or the style sheet needs: an ampersand is a
+  // character reference in the page and itself in the style sheet, and a parenthesis would end
+  // the style sheet's url().
+  s.CopyImages.set(false);
+  EXPECT_EQ(Tag("userimg"), "<td width=\"120\"><img src=\"/g/logo%20%231%20&amp;%202.png\"></td>");
   WriteStyleSheet(run, Out());
-  EXPECT_NE(ReadFile(Out() + "pictalon.css").find("url(gallimgs/paper.jpg)"), std::string::npos);
+  EXPECT_NE(ReadFile(Out() + "pictalon.css").find("url(/g/paper%20%28old%29%20&%20%27new%27.jpg);"), std::string::npos);
+  s.CopyImages.set(true);
+  EXPECT_EQ(Tag("userimg"), "<td width=\"120\"><img src=\"gallimgs/logo%20%231%20&amp;%202.png\"></td>");
+  // A listed image of the same name is another file: the graphic's copy takes another name.
+  EXPECT_EQ(Tag("galleryheading"), "<img src=\"gallimgs/graphic1-a.jpg\">");
+  WriteStyleSheet(run, Out());
+  EXPECT_NE(ReadFile(Out() + "pictalon.css").find("url(gallimgs/paper%20%28old%29%20&%20%27new%27.jpg);"),
+            std::string::npos);
 }
 
 TEST_F(PageTest, StyleSheetSourcesMustExist) {

@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 rm -rf corpus
 mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour}
 mkdir -p corpus/{photo_metadata,exif_preview,metadata_cache,photo_titles,copies_record}
-mkdir -p corpus/{publish_address,known_hosts}
+mkdir -p corpus/{publish_address,known_hosts,page_text}
 
 # ---- gallery files: GallerySettings records
 zeros() { head -c "$1" /dev/zero; }
@@ -189,6 +189,12 @@ printf 'pictalon-copies 1\n102400 1715430600123456789 1600 2 150 q85 r2\t51200 1
   > corpus/copies_record/two.rec
 printf 'pictalon-copies 1\ndamaged\na\tb\tc\t99\td\n\t\t\t\t\nx\ty\t1\t-3\tcut' > corpus/copies_record/damaged.rec
 printf 'pictalon-copies 0\na\tb\t1\t0\tIMG.jpg\n' > corpus/copies_record/old-version.rec
+# ---- file names and typed texts that go into pages
+printf '/home/me/Photos/Paris, France 100%%#1?.jpg' > corpus/page_text/odd-name
+printf '//127.0.0.1:8080/x, http:127.0.0.1:8080, .jpg' > corpus/page_text/other-server
+printf 'M\xc3\xbcller \xe6\x97\xa5 \xff\xc2\x85\xef\xbf\xbe\xed\xa0\x80.jpg' > corpus/page_text/utf8
+printf 'Tom &amp; <b>Jerry</b>&nbsp;&copy &#x263A;<br><p>a</p><script>x</script>&lt;img src=x&gt;' > corpus/page_text/markup
+printf '<table><tr><td>a<td>b</table><svg><title>t</title></svg><!-- c --><template>t</template>\0\r\n' > corpus/page_text/structure
 
 find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done
 

@@ -9,6 +9,14 @@
   var folder = document.currentScript.src.replace(/[^/]*$/, "");
   var links = "a[data-pswp-width]";
 
+  // The picture link of the cell when anchor is that link or its caption's link to the same
+  // picture (not a link the user typed into the caption), else null.
+  function pictureLink(anchor) {
+    var cell = anchor && anchor.closest(".md-cell");
+    var link = cell && cell.querySelector(links);
+    return link && anchor.href === link.href ? link : null;
+  }
+
   function load(tag, properties) {
     return new Promise(function (resolve, reject) {
       var element = document.createElement(tag);
@@ -46,7 +54,8 @@
     });
 
     // The caption of the picture's cell, under the picture, light on the viewer's dark ground
-    // whatever text colour the pages use.
+    // whatever text colour the pages use. It is the caption's text as the page shows it, line by
+    // line, and is set as text: nothing of it is read as markup again.
     lightbox.on("uiRegister", function () {
       lightbox.pswp.ui.registerElement({
         name: "md-caption",
@@ -59,9 +68,8 @@
           element.setAttribute("aria-live", "polite");
           pswp.on("change", function () {
             var link = pswp.currSlide.data.element;
-            var caption = link && link.closest("figure") && link.closest("figure").querySelector("figcaption");
-            var source = caption && (caption.querySelector(links) || caption);
-            element.innerHTML = source ? source.innerHTML : "";
+            var caption = link && link.closest(".md-cell") && link.closest(".md-cell").querySelector("figcaption");
+            element.textContent = caption ? caption.innerText : "";
             element.hidden = !caption;
           });
         }
@@ -103,11 +111,14 @@
   ["pointerover", "touchstart", "focusin"].forEach(function (type) {
     grid.addEventListener(type, start, { once: true, passive: true });
   });
-  // A click that comes before the lightbox is ready opens the viewer once it is; from then on
-  // the lightbox takes the clicks itself.
+  // A click on a picture that comes before the lightbox is ready opens the viewer once it is;
+  // from then on the lightbox takes those clicks itself. A caption's link opens the viewer on its
+  // cell's picture.
   grid.addEventListener("click", function (event) {
-    var link = event.target.closest(links);
-    if (lightbox || !link || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
+    var anchor = event.target.closest("a");
+    var link = pictureLink(anchor);
+    if (!link || (lightbox && anchor === link)) return;
+    if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
     event.preventDefault();
     var index = Array.prototype.indexOf.call(grid.querySelectorAll(links), link);
     start().then(function (ready) { ready.loadAndOpen(index, { gallery: grid }); });
