@@ -83,7 +83,9 @@ protected:
   void ExpectEveryFileWhole(const TFiles& before = {}) const {
     for (const auto& entry : fs::recursive_directory_iterator(www())) {
       const std::string name = entry.path().filename().string();
-      if (!entry.is_regular_file() || name == kPublishRecord || name.rfind(kPublishTempPrefix, 0) == 0) continue;
+      if (!entry.is_regular_file() || name == kPublishRecord || name == kPublishLock ||
+          name.rfind(kPublishTempPrefix, 0) == 0)
+        continue;
       const std::string relative = fs::relative(entry.path(), www()).string();
       const std::string bytes = ReadFile(entry.path().string());
       const auto old = before.find(relative);
