@@ -6,7 +6,8 @@
 #   fuzz.sh [--smoke] [--jobs N] [SECONDS] [TARGET...]
 #     SECONDS   fuzzing time per target (default 60; --smoke means 3, for CI)
 #     --jobs N  targets run at the same time (default 1), each under nice
-#     TARGET    gallery_file ini_document image_list page_builder jpeg_size colour (default all)
+#     TARGET    gallery_file ini_document image_list page_builder jpeg_size colour publish_record
+#               (default all)
 # Everything it writes stays in the build folder ($PICTALON_FUZZ_BUILD, default build-fuzz):
 # corpus copies in fuzz-corpus/, logs in fuzz-logs/, crashing inputs in fuzz-artifacts/.
 set -euo pipefail
@@ -19,13 +20,13 @@ while (($#)); do
   case "$1" in
     --smoke) seconds=3 ;;
     --jobs) jobs=$2; shift ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *[!0-9]*) targets+=("$1") ;;
     *) seconds=$1 ;;
   esac
   shift
 done
-all=(gallery_file ini_document image_list page_builder jpeg_size colour)
+all=(gallery_file ini_document image_list page_builder jpeg_size colour publish_record)
 ((${#targets[@]})) || targets=("${all[@]}")
 
 # Inputs above libFuzzer's default 4096 bytes where the reader has more to show: the template

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 rm -rf corpus
-mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour}
+mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour,publish_record}
 
 # ---- gallery files: GallerySettings records
 zeros() { head -c "$1" /dev/zero; }
@@ -108,5 +108,21 @@ printf '#12G456' > corpus/colour/not-hex
 printf 'FF8000' > corpus/colour/no-hash
 printf '#FF80001' > corpus/colour/too-long
 printf '\xff\xff\xff\x1f' > corpus/colour/value
+
+# ---- publish records, as a publish writes them and as a server may hold them
+hash=$(printf '%064d' 0 | tr 0 a)
+{
+  printf '# Pictalon: the files the last publish put here (SHA-256, size, name)\n'
+  printf '%s 70012 pictalon.css\n%s 5 gallimgs/a b.jpg\n%s 70020 gallimgs/cells/a.jpg\n' "$hash" "$hash" "$hash"
+  printf '%s 0 gallery1.html\n' "$hash"
+} > corpus/publish_record/written
+{
+  printf '%s 99999999999999999999999 gallery1.html\n%s 5 ../outside.txt\n' "$hash" "$hash"
+  printf '%s 5 /etc/passwd\n%s 5 gallimgs//x.jpg\n%s -5 gallery2.html\r\n' "$hash" "$hash" "$hash"
+  printf '%s 5 gallery3.html\n%s 6 gallery3.html\n%s 5 notes/x.jpg\n' "$hash" "$hash" "$hash"
+  printf 'G%s 5 gallery4.html\n\x01\xff garbage\n%s 5 .pictalon.lock\n%s 5 gallery\x1b.html' "${hash:1}" "$hash" "$hash"
+} > corpus/publish_record/damaged
+printf '%s 12 gallery1.html' "$hash" > corpus/publish_record/no-final-break
+: > corpus/publish_record/empty
 
 find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done
