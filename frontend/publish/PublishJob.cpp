@@ -194,10 +194,16 @@ public:
     if (kind != SSH_FILEXFER_TYPE_REGULAR) throw Error(refused + "is no plain file; remove it to publish here");
     sftp_file file = sftp_open(sftp_, path.c_str(), O_RDONLY, 0);
     if (!file) throw Error(c_.Failure("cannot read " + path));
-    std::vector<char> buffer(kPiece);
+    // Its size as the server tells it first, so that a huge one is not fetched; then counted, as
+    // it may grow meanwhile.
     std::uint64_t total = 0;
-    ssize_t got;
-    while ((got = sftp_read(file, buffer.data(), buffer.size())) > 0 && (total += std::uint64_t(got)) <= limit)
+    if (sftp_attributes attributes = sftp_fstat(file)) {
+      total = attributes->size > limit ? attributes->size : 0;
+      sftp_attributes_free(attributes);
+    }
+    std::vector<char> buffer(kPiece);
+    ssize_t got = 0;
+    while (total <= limit && (got = sftp_read(file, buffer.data(), buffer.size())) > 0 && (total += std::uint64_t(got)) <= limit)
       parser.Feed(buffer.data(), std::size_t(got));
     sftp_close(file);
     if (got < 0) throw Error(c_.Failure("cannot read " + path));
@@ -450,7 +456,7 @@ public:
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     if (gmtime_r(&now, &utc)) std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S UTC", &utc);
-    text_ = "Pictalon publish lock: another publish waits until this file is gone\nhost " + Printable(HostName()) +
+    text_ = "Pictalon publish lock: a publish to this folder is running\nhost " + Printable(HostName()) +
             "\nprocess " + std::to_string(::getpid()) + "\nsince " + since + "\nmachine " + ThisMachine() +
             "\ntoken " + running_.Token() + "\n";
     file_ = remote_.CreateExclusive(kPublishLock, text_);
