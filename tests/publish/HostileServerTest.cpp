@@ -273,6 +273,15 @@ TEST(SitePicturesWithGpsTest, XmpPositionIsFound) {
                                 "02/22-rdf-syntax-ns#'><rdf:Description xmlns:exif='http://ns.adobe.com/exif/1.0/'"
                                 " exif:GPSLatitude = '52,31.2N'/></rdf:RDF></x:xmpmeta>";
   dir.write("gallimgs/attribute.jpg", test::WithApp1(test::MakeJpeg(40, 30), attribute));
+  // An extended packet in two pieces, the name split between them, each after the namespace, the
+  // GUID, the full length and the piece's offset.
+  const auto piece = [](const std::string& text, char offset) {
+    return std::string("http://ns.adobe.com/xmp/extension/\0", 35) + std::string(32, 'F') +
+           std::string("\0\0\0\x2e\0\0\0", 7) + offset + text;
+  };
+  dir.write("gallimgs/extended.jpg",
+            test::WithApp1(test::WithApp1(test::MakeJpeg(40, 30), piece("de='52,31.2N'/>", 31)),
+                           piece("<rdf:Description exif:GPSLatitu", 0)));
   const struct {
     const char* what;
     std::string name;
@@ -281,6 +290,7 @@ TEST(SitePicturesWithGpsTest, XmpPositionIsFound) {
       {"XMP, as exiftool writes it", tagged("xmp.jpg", "-XMP-exif:GPSLatitude=52.52 -XMP-exif:GPSLongitude=13.4"), true},
       {"XMP longitude alone", tagged("longitude.jpg", "-XMP-exif:GPSLongitude=13.4"), true},
       {"XMP, an attribute", "gallimgs/attribute.jpg", true},
+      {"extended XMP, the name in two pieces", "gallimgs/extended.jpg", true},
       {"Exif", tagged("exif.jpg", "-EXIF:GPSLatitude=52.52 -EXIF:GPSLatitudeRef=N"), true},
       {"XMP without a position", tagged("title.jpg", "'-XMP-dc:Title=GPSLatitude of the place'"), false},
       {"no metadata", "plain.jpg", false},
