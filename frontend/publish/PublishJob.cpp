@@ -503,6 +503,7 @@ private:
   // not renewed it for kPublishLockStale seconds on the server's clock.
   bool TakeOver() {
     const auto lock = remote_.Peek(kPublishLock, 4096);
+    holder_ = "its lock is no plain file";
     if (!lock) return true;  // gone meanwhile; if it is no plain file, making it fails again
     std::map<std::string, std::string> fields = Fields(lock->first);
     holder_ = fields.count("process") ? "host " + Printable(fields["host"]) + ", process " +
