@@ -191,7 +191,10 @@ public:
     const std::uint8_t kind = Kind(kPublishRecord);
     if (kind == kMissing) return false;
     const std::string refused = "Cannot publish to " + Host() + ": the publish record " + path + " there ";
-    if (kind != SSH_FILEXFER_TYPE_REGULAR) throw Error(refused + "is no plain file; remove it to publish here");
+    if (kind == SSH_FILEXFER_TYPE_DIRECTORY)
+      throw Error("Cannot publish to " + Host() + ": cannot read " + path + ": it is a folder on the server");
+    if (kind != SSH_FILEXFER_TYPE_REGULAR)
+      throw Error(refused + "is no plain file (a link or a device), which a publish never reads; remove it to publish here");
     sftp_file file = sftp_open(sftp_, path.c_str(), O_RDONLY, 0);
     if (!file) throw Error(c_.Failure("cannot read " + path));
     // Its size as the server tells it first, so that a huge one is not fetched; then counted, as

@@ -140,7 +140,7 @@ TEST_F(HostileServerTest, HugeRecordIsRefusedOrReadInPieces) {
   const struct {
     const char* what;
     std::uint64_t limit;
-    bool linkToZeros;
+    bool linkToZeros;  // never read through
     std::string failure;  // empty: published
   } cases[] = {
       {"above the bound", 1 << 20, false, host + www() + "/.pictalon.sha256 there is larger than 1 MB"},
