@@ -49,6 +49,14 @@ bool IsSiteFileName(const std::string& name) {
       break;
     }
   }
+  // Beside the pages, only the style sheet: whatever else is there is the user's.
+  if (leaf == 0) {
+    constexpr std::size_t kPrefix = 7, kSuffix = 5;  // "gallery", ".html"
+    return name == "pictalon.css" ||
+           (name.size() > kPrefix + kSuffix && name.size() < 32 && name.compare(0, kPrefix, "gallery") == 0 &&
+            name.compare(name.size() - kSuffix, kSuffix, ".html") == 0 &&
+            name.find_first_not_of("0123456789", kPrefix) == name.size() - kSuffix);
+  }
   const std::string file = name.substr(leaf);
   if (file.empty() || file.size() > 255 || file == "." || file == ".." || file.rfind(".pictalon", 0) == 0) return false;
   return std::none_of(file.begin(), file.end(), [](char c) {

@@ -100,6 +100,7 @@ TEST_F(HostileServerTest, DamagedRecordLinesAreLeftOut) {
   dir.write("outside.txt", "12345");
   dir.write("www/gallery9.html", "12345");
   dir.write("www/notes/x.jpg", "12345");
+  dir.write("www/index.html", "12345");
   fs::create_directory_symlink(dir.path(), www() + "/up");
   const struct {
     const char* what;
@@ -112,6 +113,7 @@ TEST_F(HostileServerTest, DamagedRecordLinesAreLeftOut) {
       {"an empty step", Line("gallimgs//x.jpg", 5) + Line("/gallery9.html", 5)},
       {"a control character", Line("gallery9.html\r", 5) + Line("gallery\x1b.html", 5)},
       {"a folder the site never has", Line("notes/x.jpg", 5) + Line("up/outside.txt", 5)},
+      {"a page the site never writes", Line("index.html", 5) + Line("gallery1.htm", 5) + Line("gallery-1.html", 5)},
       {"a hash that is none", Line("gallery9.html", 5).replace(0, 1, "G")},
       {"a name listed twice", Line("gallery9.html", 5) + Line("gallery9.html", 5)},
   };
@@ -122,7 +124,8 @@ TEST_F(HostileServerTest, DamagedRecordLinesAreLeftOut) {
     ASSERT_EQ(result.outcome, TPublishOutcome::Published) << result.message;
     EXPECT_EQ(result.filesDeleted, 0u);
     EXPECT_TRUE(Contains(result.warnings, "lines of the publish record .pictalon.sha256 on the server were left out"));
-    for (const std::string& file : {dir.path() + "outside.txt", www() + "/gallery9.html", www() + "/notes/x.jpg"})
+    for (const std::string& file :
+         {dir.path() + "outside.txt", www() + "/gallery9.html", www() + "/notes/x.jpg", www() + "/index.html"})
       EXPECT_EQ(ReadFile(file), "12345") << file;
     // Written anew without them, so the next publish has nothing to say.
     const TPublishResult next = Publish();
