@@ -613,13 +613,14 @@ std::vector<std::string> Warnings(const TPlan& plan) {
   return warnings;
 }
 
-// The site's files with their hashes; a name the record could not hold back is refused.
+// The site's files with their hashes; a name the record could not give back is refused.
 TRecord HashSite(const TPublishSnapshot& snapshot) {
   TRecord local;
   for (const TSiteFile& file : snapshot.files) {
     if (!IsSiteFileName(file.name))
-      throw Error("Cannot publish \"" + Printable(file.name) + "\": a name with a control character, or one that "
-                  "publishing keeps for itself; rename the photo");
+      throw Error("Cannot publish \"" + Printable(file.name) + "\": no file of a gallery's site has such a name (a "
+                  "control character, a name beginning .pictalon, or a file beside the pages other than the style "
+                  "sheet); rename the photo");
     local[file.name] = HashFile(snapshot.outputFolder + file.name);
   }
   return local;
