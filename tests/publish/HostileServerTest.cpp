@@ -261,6 +261,22 @@ TEST_F(HostileServerTest, OnePublishAtATime) {
   }
 }
 
+// A site file whose name a record could not give back is refused before anything is sent.
+TEST_F(HostileServerTest, SiteNamesTheRecordCannotHoldAreRefused) {
+  const std::string before = ReadFile(record());
+  for (const char* name : {"notes.txt", "gallimgs/.pictalon-a.jpg", "gallimgs/a\nb.jpg", "gallimgs/x/y.jpg"}) {
+    SCOPED_TRACE(name);
+    dir.write(std::string("site/") + name, "a photo");
+    snapshot.files.push_back({name, false});
+    const TPublishResult result = Publish();
+    EXPECT_EQ(result.outcome, TPublishOutcome::Failed);
+    EXPECT_NE(result.message.find("no file of a gallery's site has such a name"), std::string::npos) << result.message;
+    EXPECT_FALSE(fs::exists(www() + "/" + name));
+    EXPECT_EQ(ReadFile(record()), before);
+    snapshot.files.pop_back();
+  }
+}
+
 // An original that records where it was taken in its XMP, as photo managers write it, is counted
 // as one that does in its Exif block; pages never are.
 TEST(SitePicturesWithGpsTest, XmpPositionIsFound) {
