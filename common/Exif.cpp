@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Exif.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -139,6 +141,28 @@ bool ExifHasGps(const unsigned char* payload, std::size_t size) {
   return entry.found && entry.tiff.U32(entry.at + 8) != 0;
 }
 
+namespace {
+
+// Whether XMP text names a GPS position: a property whose local name is GPSLatitude or
+// GPSLongitude (exif:, and the like of drone makers' own schemas, in any letter case), as an
+// element or an attribute. Plain byte matching: no XML parser reads a photo's bytes here.
+bool XmpNamesGps(const std::string& text) {
+  for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', colon + 1)) {
+    for (const char* name : {"gpslatitude", "gpslongitude"}) {
+      const std::size_t length = std::strlen(name);
+      if (text.size() <= colon + length + 1) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < length && same; ++i)
+        same = std::tolower(static_cast<unsigned char>(text[colon + 1 + i])) == name[i];
+      const char after = text[colon + 1 + length];
+      if (same && std::strchr("=> \t\r\n/", after) && after != '\0') return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool JpegHasGps(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
@@ -146,7 +170,10 @@ bool JpegHasGps(const std::string& path) {
   unsigned char marker[4];
   if (std::fread(marker, 1, 2, file) != 2 || marker[0] != 0xFF || marker[1] != 0xD8) return false;
   std::vector<unsigned char> payload;
-  // The Exif block is among the segments before the first scan.
+  // The end of the XMP read so far: a name may be split between the segments of an extended
+  // XMP packet.
+  std::string xmpTail;
+  // The Exif and XMP blocks are among the segments before the first scan, each at most 64 KB.
   while (std::fread(marker, 1, 4, file) == 4 && marker[0] == 0xFF && marker[1] != 0xDA) {
     const std::size_t length = std::size_t(marker[2] << 8 | marker[3]);
     if (length < 2) return false;
@@ -157,6 +184,16 @@ bool JpegHasGps(const std::string& path) {
     payload.resize(length - 2);
     if (std::fread(payload.data(), 1, payload.size(), file) != payload.size()) return false;
     if (ExifHasGps(payload.data(), payload.size())) return true;
+    // The XMP packet follows its namespace and a zero byte; a piece of an extended one also
+    // follows its GUID (32 bytes), its full length and its offset (4 bytes each).
+    const std::string text(payload.begin(), payload.end());
+    std::string xmp;
+    if (text.rfind(std::string("http://ns.adobe.com/xap/1.0/\0", 29), 0) == 0)
+      xmp = text.substr(29);
+    else if (text.rfind(std::string("http://ns.adobe.com/xmp/extension/\0", 35), 0) == 0 && text.size() > 75)
+      xmp = xmpTail + text.substr(75);
+    if (XmpNamesGps(xmp)) return true;
+    if (!xmp.empty()) xmpTail = xmp.substr(xmp.size() - std::min<std::size_t>(xmp.size(), 16));
   }
   return false;
 }

@@ -8,7 +8,7 @@
 #     --jobs N  targets run at the same time (default 1), each under nice
 #     TARGET    gallery_file ini_document image_list page_builder jpeg_size colour photo_metadata
 #               exif_preview metadata_cache photo_titles copies_record publish_address known_hosts
-#               page_text
+#               page_text publish_record
 #               (default all)
 # Everything it writes stays in the build folder ($PICTALON_FUZZ_BUILD, default build-fuzz):
 # corpus copies in fuzz-corpus/, logs in fuzz-logs/, crashing inputs in fuzz-artifacts/.
@@ -29,7 +29,7 @@ while (($#)); do
   shift
 done
 all=(gallery_file ini_document image_list page_builder jpeg_size colour photo_metadata exif_preview
-     metadata_cache photo_titles copies_record publish_address known_hosts page_text)
+     metadata_cache photo_titles copies_record publish_address known_hosts page_text publish_record)
 ((${#targets[@]})) || targets=("${all[@]}")
 
 # Inputs above libFuzzer's default 4096 bytes where the reader has more to show: the template

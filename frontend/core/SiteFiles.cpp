@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SiteFiles.h"
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "Exif.h"
@@ -37,6 +39,30 @@ std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGallery
   const std::size_t pages = perPage == 0 ? 0 : (images.size() + perPage - 1) / perPage;
   for (std::size_t page = 1; page <= pages; ++page) add("gallery" + std::to_string(page) + ".html", true);
   return files;
+}
+
+bool IsSiteFileName(const std::string& name) {
+  std::size_t leaf = 0;
+  for (const char* folder : {"gallimgs/cells/", "gallimgs/"}) {
+    if (name.compare(0, std::strlen(folder), folder) == 0) {
+      leaf = std::strlen(folder);
+      break;
+    }
+  }
+  // Beside the pages, only the style sheet: whatever else is there is the user's.
+  if (leaf == 0) {
+    constexpr std::size_t kPrefix = 7, kSuffix = 5;  // "gallery", ".html"
+    return name == "pictalon.css" ||
+           (name.size() > kPrefix + kSuffix && name.size() < 32 && name.compare(0, kPrefix, "gallery") == 0 &&
+            name.compare(name.size() - kSuffix, kSuffix, ".html") == 0 &&
+            name.find_first_not_of("0123456789", kPrefix) == name.size() - kSuffix);
+  }
+  const std::string file = name.substr(leaf);
+  if (file.empty() || file.size() > 255 || file == "." || file == ".." || file.rfind(".pictalon", 0) == 0) return false;
+  return std::none_of(file.begin(), file.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || c == '/';
+  });
 }
 
 std::size_t SitePicturesWithGps(const std::string& outputFolder, const std::vector<TSiteFile>& files) {

@@ -76,6 +76,8 @@ int Publish(const std::string& galleryPath, const std::vector<std::string>& imag
       message += "; check the fingerprint and run again with --accept-new-host to trust it";
     return Fail("pictgen: " + WithFullStop(message));
   }
+  for (const std::string& warning : result.warnings)
+    std::fprintf(stderr, "pictgen: warning: %s\n", WithFullStop(warning).c_str());
   if (terminal)
     std::fprintf(stderr, "Published to %s: %zu files sent (%llu bytes), %zu deleted\n", tail.PublishTo.c_str(),
                  result.filesSent, (unsigned long long)result.bytesSent, result.filesDeleted);

@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 rm -rf corpus
 mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour}
 mkdir -p corpus/{photo_metadata,exif_preview,metadata_cache,photo_titles,copies_record}
-mkdir -p corpus/{publish_address,known_hosts,page_text}
+mkdir -p corpus/{publish_address,known_hosts,page_text,publish_record}
 
 # ---- gallery files: GallerySettings records
 zeros() { head -c "$1" /dev/zero; }
@@ -195,6 +195,21 @@ printf '//127.0.0.1:8080/x, http:127.0.0.1:8080, .jpg' > corpus/page_text/other-
 printf 'M\xc3\xbcller \xe6\x97\xa5 \xff\xc2\x85\xef\xbf\xbe\xed\xa0\x80.jpg' > corpus/page_text/utf8
 printf 'Tom &amp; <b>Jerry</b>&nbsp;&copy &#x263A;<br><p>a</p><script>x</script>&lt;img src=x&gt;' > corpus/page_text/markup
 printf '<table><tr><td>a<td>b</table><svg><title>t</title></svg><!-- c --><template>t</template>\0\r\n' > corpus/page_text/structure
+# ---- publish records, as a publish writes them and as a server may hold them
+hash=$(printf '%064d' 0 | tr 0 a)
+{
+  printf '# Pictalon: the files the last publish put here (SHA-256, size, name)\n'
+  printf '%s 70012 pictalon.css\n%s 5 gallimgs/a b.jpg\n%s 70020 gallimgs/cells/a.jpg\n' "$hash" "$hash" "$hash"
+  printf '%s 0 gallery1.html\n' "$hash"
+} > corpus/publish_record/written
+{
+  printf '%s 99999999999999999999999 gallery1.html\n%s 5 ../outside.txt\n' "$hash" "$hash"
+  printf '%s 5 /etc/passwd\n%s 5 gallimgs//x.jpg\n%s -5 gallery2.html\r\n' "$hash" "$hash" "$hash"
+  printf '%s 5 gallery3.html\n%s 6 gallery3.html\n%s 5 notes/x.jpg\n' "$hash" "$hash" "$hash"
+  printf 'G%s 5 gallery4.html\n\x01\xff garbage\n%s 5 .pictalon.lock\n%s 5 gallery\x1b.html' "${hash:1}" "$hash" "$hash"
+} > corpus/publish_record/damaged
+printf '%s 12 gallery1.html' "$hash" > corpus/publish_record/no-final-break
+: > corpus/publish_record/empty
 
 find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done
 

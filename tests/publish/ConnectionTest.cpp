@@ -138,7 +138,7 @@ protected:
 // time-out with the time-out named, or, when the user cancels, within a moment; a server that is
 // killed is a lost connection.
 TEST_F(ConnectionTest, ASilentServerEndsWithinTheTimeOutOrOnCancel) {
-  const TPublishSnapshot snapshot = Site("big.jpg", 8 << 20);
+  const TPublishSnapshot snapshot = Site("gallimgs/big.jpg", 8 << 20);
   const std::string timedOut = "the server did not answer for 5 seconds (time-out)";
   enum TWhen { kBeforeConnecting, kWhileSending };
   const struct {
@@ -150,7 +150,7 @@ TEST_F(ConnectionTest, ASilentServerEndsWithinTheTimeOutOrOnCancel) {
     std::string message;
   } cases[] = {
       {"silent while sending", kWhileSending, SIGSTOP, false, TPublishOutcome::Failed,
-       "Cannot publish to 127.0.0.1:" + std::to_string(server.Port()) + ": cannot write " + www() + "/big.jpg: " + timedOut},
+       "Cannot publish to 127.0.0.1:" + std::to_string(server.Port()) + ": cannot write " + www() + "/gallimgs/big.jpg: " + timedOut},
       {"cancelled while silent while sending", kWhileSending, SIGSTOP, true, TPublishOutcome::Cancelled, ""},
       {"silent from the start", kBeforeConnecting, SIGSTOP, false, TPublishOutcome::Failed,
        "Cannot publish to 127.0.0.1:" + std::to_string(server.Port()) + ": " + timedOut},

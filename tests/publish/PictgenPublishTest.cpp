@@ -83,7 +83,9 @@ protected:
   void ExpectEveryFileWhole(const TFiles& before = {}) const {
     for (const auto& entry : fs::recursive_directory_iterator(www())) {
       const std::string name = entry.path().filename().string();
-      if (!entry.is_regular_file() || name == kPublishRecord || name.rfind(kPublishTempPrefix, 0) == 0) continue;
+      if (!entry.is_regular_file() || name == kPublishRecord || name == kPublishLock ||
+          name.rfind(kPublishTempPrefix, 0) == 0)
+        continue;
       const std::string relative = fs::relative(entry.path(), www()).string();
       const std::string bytes = ReadFile(entry.path().string());
       const auto old = before.find(relative);
@@ -98,8 +100,9 @@ protected:
 };
 
 // Only the site goes up, never anything else in the output folder; an unknown host needs
-// --accept-new-host; a photo that tells where it was taken is warned about; a key with a
-// passphrase and no agent fails at once, without waiting on the terminal.
+// --accept-new-host; a photo that tells where it was taken is warned about, and so is a photo
+// replaced on the server that is left there; a key with a passphrase and no agent fails at once,
+// without waiting on the terminal.
 TEST_F(PictgenPublishTest, PublishesWhatGenerateWrote) {
   dir.write("photos/a.jpg", test::WithApp1(test::MakeJpeg(40, 30), test::ExifPayload(1, false, true)));
   dir.write("photos/b.jpg", test::MakeJpeg(30, 40));
@@ -120,6 +123,15 @@ TEST_F(PictgenPublishTest, PublishesWhatGenerateWrote) {
     EXPECT_TRUE(fs::exists(www() + "/" + name)) << name;
   EXPECT_FALSE(fs::exists(www() + "/notes.txt"));
   ExpectEveryFileWhole();
+
+  dir.write("www/gallimgs/b.jpg", "the user's own b");
+  fs::remove(dir.path() + "photos/b.jpg");
+  o = Run(Command("--publish"));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("pictgen: warning: Not deleted, as they changed on the server since the last publish: "
+                       "gallimgs/b.jpg.\n"),
+            std::string::npos) << o.err;
+  EXPECT_EQ(ReadFile(www() + "/gallimgs/b.jpg"), "the user's own b");
 
   const std::string key = server.HomeFolder() + "/.ssh/id_ed25519";
   ASSERT_EQ(test::Shell("ssh-keygen -q -p -P '' -N secret -f '" + key + "' >/dev/null"), 0);

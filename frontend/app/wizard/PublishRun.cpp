@@ -116,12 +116,13 @@ void TPublishWindow::Publish(TdmNonVis& dm, QWidget& window, const TPublishSnaps
   progress.reset();
 
   switch (result.outcome) {
-    case TPublishOutcome::Published:
-      dm.Dialogs().MessageBox(&window, tr("Published to %1: %2 files sent, %3 deleted.")
-                                           .arg(where)
-                                           .arg(result.filesSent)
-                                           .arg(result.filesDeleted));
+    case TPublishOutcome::Published: {
+      // What was left as it was on the server, as the job words it (like its failures).
+      QString text = tr("Published to %1: %2 files sent, %3 deleted.").arg(where).arg(result.filesSent).arg(result.filesDeleted);
+      for (const std::string& warning : result.warnings) text += "\n\n" + QString::fromStdString(warning);
+      dm.Dialogs().MessageBox(&window, text);
       break;
+    }
     case TPublishOutcome::Cancelled:
       dm.Dialogs().MessageBox(&window, tr("Publishing stopped. Every file on the server is whole; the next "
                                           "publish sends the rest."));
