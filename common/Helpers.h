@@ -46,6 +46,21 @@ void ListJpegFiles(const std::string& folder, std::vector<std::string>& list);
 void FillImageListFromFolder(const std::string& folder, std::vector<std::string>& list);
 // The template of Modern pages: always this one, so it is no choice of the Template list.
 constexpr const char* kModernTemplateName = "Modern.html";
+// One file a Modern site holds beside its pages: where it comes from in the data folder and its
+// name in the output folder.
+struct TModernAsset {
+  const char* source;
+  const char* name;
+};
+// Every file a Modern site adds to its pages, "pictalon.css" and the picture copies: the engine
+// writes them and a publish sends them.
+inline constexpr TModernAsset kModernAssets[] = {
+    {"PhotoSwipe/photoswipe.css", "assets/photoswipe.css"},
+    {"PhotoSwipe/photoswipe-lightbox.umd.min.js", "assets/photoswipe-lightbox.umd.min.js"},
+    {"PhotoSwipe/photoswipe.umd.min.js", "assets/photoswipe.umd.min.js"},
+    {"Modern/viewer.js", "assets/viewer.js"},
+    {"Modern/icon.svg", "assets/icon.svg"},
+};
 // Appends the bare names of the "*.html" files of the user's and the shipped templates folders,
 // sorted without regard to case; a name in both (letter case ignored) is listed once, as the
 // user's file spells it. The Modern template is left out.

@@ -96,24 +96,13 @@ std::string PageAddress(std::int32_t page) { return "gallery" + std::to_string(p
 
 }  // namespace
 
-const std::vector<TSiteFile>& ModernSiteFiles() {
-  static const std::vector<TSiteFile> files = {
-      {"PhotoSwipe/photoswipe.css", "assets/photoswipe.css"},
-      {"PhotoSwipe/photoswipe-lightbox.umd.min.js", "assets/photoswipe-lightbox.umd.min.js"},
-      {"PhotoSwipe/photoswipe.umd.min.js", "assets/photoswipe.umd.min.js"},
-      {"Modern/viewer.js", "assets/viewer.js"},
-      {"Modern/icon.svg", "assets/icon.svg"},
-  };
-  return files;
-}
-
 void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder) {
   ForceDirectories(outputFolder + "assets/");
-  for (const TSiteFile& file : ModernSiteFiles()) {
+  for (const TModernAsset& file : kModernAssets) {
     std::string source = FindFileIgnoringCase(run.dataFolder + file.source);
     std::string bytes;
     if (!ReadWholeFile(source, bytes)) throw Error("Cannot open file " + source);
-    std::string destination = outputFolder + file.destination;
+    std::string destination = outputFolder + file.name;
     if (!WriteFileIfChanged(destination, bytes)) throw Error("Cannot create file " + destination);
   }
 }

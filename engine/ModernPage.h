@@ -19,15 +19,7 @@ namespace pictalon {
 // The Modern style sheet's source in the data folder; the pages link it as "pictalon.css".
 constexpr const char* kModernStyleSource = "Modern/modern.css";
 
-// One file that a Modern site holds beside its pages: where it comes from in the data folder and
-// where it goes in the output folder.
-struct TSiteFile {
-  const char* source;
-  const char* destination;
-};
-// Every file a Modern site adds to the pages, "pictalon.css" and the picture copies.
-const std::vector<TSiteFile>& ModernSiteFiles();
-// Copies them into outputFolder. Throws Error("Cannot open file ...") when a source cannot be
+// Copies kModernAssets into outputFolder. Throws Error("Cannot open file ...") when a source cannot be
 // read, Error("Cannot create file ...") when a copy cannot be written.
 void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder);
 

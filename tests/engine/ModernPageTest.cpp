@@ -11,6 +11,7 @@
 #include "EngineFixture.h"
 #include "Helpers.h"
 #include "ModernPage.h"
+#include "SiteFiles.h"
 
 namespace pictalon::test {
 namespace {
@@ -123,8 +124,17 @@ TEST_F(ModernPageTest, RunWritesSemanticPagesFromTheModernTemplate) {
   const std::string css = ReadFile(Out() + "pictalon.css");
   EXPECT_NE(css.find(".md-grid {"), std::string::npos);
   EXPECT_EQ(css.find(".gallerycell"), std::string::npos);
-  for (const TSiteFile& file : ModernSiteFiles())
-    EXPECT_EQ(ReadFile(Out() + file.destination), ReadFile(dir.path() + "Data/" + file.source)) << file.destination;
+  for (const TModernAsset& file : kModernAssets)
+    EXPECT_EQ(ReadFile(Out() + file.name), ReadFile(dir.path() + "Data/" + file.source)) << file.name;
+
+  // A publish sends the whole site, the assets with it: without them the pages published lack
+  // their viewer and its style sheet.
+  std::vector<std::string> listed, written = {"pictalon.css"};
+  for (const TSiteFile& file : SiteFiles(s, run.tail, images)) listed.push_back(file.name);
+  for (const TModernAsset& file : kModernAssets) written.push_back(file.name);
+  for (int page = 1; page <= 3; ++page) written.push_back("gallery" + std::to_string(page) + ".html");
+  EXPECT_EQ(listed, written);
+  for (const std::string& name : listed) EXPECT_TRUE(IsSiteFileName(name)) << name;
 }
 
 TEST_F(ModernPageTest, WebCopiesGiveTheViewerTheCopyAndTheBrowserAChoice) {
