@@ -98,7 +98,7 @@ bool TfrmImageReview::ebTitleKeyDown(QKeyEvent* key) {
   if (key->key() != Qt::Key_Right || key->modifiers() != Qt::NoModifier || !ebTitle->text().isEmpty() ||
       ebTitle->placeholderText().isEmpty())
     return false;
-  ebTitle->setText(ebTitle->placeholderText());
+  ebTitle->setText(TitleShowingText(ebTitle->placeholderText()));
   return true;
 }
 
