@@ -20,6 +20,7 @@
 #include "ImageReview.h"
 #include "NonVis.h"
 #include "Platform.h"
+#include "QtTestMain.h"
 #include "ReviewPopup.h"
 #include "TestSupport.h"
 #include "ThumbList.h"
@@ -812,5 +813,5 @@ void ImageReviewTest::rightArrowTakesTheOwnTitleAsText() {
   QVERIFY(ReadFile(f.DetailsFile()).find("[own.jpg]\r\nTitle=" + taken.toStdString() + "\r\n") != std::string::npos);
 }
 
-QTEST_MAIN(ImageReviewTest)
+PICTALON_QTEST_MAIN(ImageReviewTest)
 #include "ImageReviewTest.moc"
