@@ -17,6 +17,7 @@
 
 #include "GalleryFile.h"
 #include "Helpers.h"
+#include "PeerTool.h"
 #include "Platform.h"
 #include "PublishJob.h"
 #include "SiteFiles.h"
@@ -32,16 +33,6 @@ using namespace pictalon;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Runs a shell command; its standard output, and whether it exited with 0.
-bool Capture(const std::string& command, std::string& out) {
-  out.clear();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return false;
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
-  return ::pclose(pipe) == 0;
-}
-
 // The bytes rsync --stats says it sent.
 unsigned long long RsyncSent(const std::string& stats) {
   const std::size_t at = stats.find("Total bytes sent: ");
@@ -50,6 +41,28 @@ unsigned long long RsyncSent(const std::string& stats) {
   for (std::size_t i = at + 18; i < stats.size() && (std::isdigit(static_cast<unsigned char>(stats[i])) || stats[i] == ','); ++i)
     if (stats[i] != ',') digits += stats[i];
   return digits.empty() ? 0 : std::stoull(digits);
+}
+
+// The words of ssh options as a shell splits them: at blanks, outside single quotes.
+std::vector<std::string> ShellWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : text) {
+    if (c == '\'') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
 }
 
 }  // namespace
@@ -97,11 +110,12 @@ int main(int argc, char** argv) {
   settings.OutputFolder.set(site);
   settings.CopyImages.set(true);
   TGalleryTail tail = TGalleryTail::WebCopies(true, 1600);
-  const std::string gallery = work + "Bench.pgs", generate = "'" + program + "pictgen' '" + gallery + "' >/dev/null";
-  std::string written, out;
+  const std::string gallery = work + "Bench.pgs";
+  const bench::TPeerCommand generate{{program + "pictgen", gallery}, {}};
+  std::string written;
   std::vector<std::string> list;
   FillImageListFromFolder(images, list);
-  if (!WriteGalleryFile(gallery, settings, tail, written) || std::system(generate.c_str()) != 0) {
+  if (!WriteGalleryFile(gallery, settings, tail, written) || !bench::RunPeerTool(generate).ran) {
     std::fprintf(stderr, "pictgen failed on %s\n", gallery.c_str());
     return 1;
   }
@@ -117,13 +131,17 @@ int main(int argc, char** argv) {
     if (result.outcome != TPublishOutcome::Published) std::fprintf(stderr, "publish failed: %s\n", result.message.c_str());
     return result;
   };
-  const auto rsync = [&](double& seconds) {
-    const Clock::time_point start = Clock::now();
-    if (!Capture("rsync -a --stats -e \"ssh -p " + port + " " + options + "\" '" + site + "' 127.0.0.1:'" + work +
-                     "www-rsync/'", out))
-      std::fprintf(stderr, "rsync failed\n");
-    seconds = Since(start);
-    return RsyncSent(out);
+  const auto rsync = [&] {
+    return bench::RunPeerTool({{"rsync", "-a", "--stats", "-e", "ssh -p " + port + " " + options, site,
+                                "127.0.0.1:" + work + "www-rsync/"}, {}}, true);
+  };
+  // rsync's time and bytes, or why there are none; ratio is ours / rsync's time.
+  const auto rsyncFigures = [](const bench::TPeerRun& run, double ours, const char* goal) {
+    if (!run.ran) return "rsync -a: " + run.problem;
+    char text[160];
+    std::snprintf(text, sizeof text, "rsync -a %6.2f s, %11llu bytes   ratio %.2f (goal %s)", run.seconds,
+                  RsyncSent(run.output), ours / run.seconds, goal);
+    return std::string(text);
   };
 
   const auto siteFiles = SiteFiles(settings, tail, list);
@@ -132,32 +150,29 @@ int main(int argc, char** argv) {
   std::printf("%zu camera-like photos with web copies at 1600: a site of %zu files, %.1f MB, to OpenSSH on 127.0.0.1\n",
               count, siteFiles.size(), siteBytes / 1e6);
 
-  double ours = 0, theirs = 0, sftp = 0;
+  double ours = 0;
   TPublishResult result = publish(ours);
-  unsigned long long rsyncBytes = rsync(theirs);
-  {
-    std::ofstream(work + "batch") << "-mkdir " << work << "www-sftp\nput -r " << site << "* " << work << "www-sftp/\n";
-    const Clock::time_point start = Clock::now();
-    if (!Capture("sftp -q -b '" + work + "batch' -P " + port + " " + options + " 127.0.0.1 >/dev/null", out))
-      std::fprintf(stderr, "sftp -b failed\n");
-    sftp = Since(start);
-  }
-  std::printf("first publish:    ours %6.2f s, %11llu bytes   rsync -a %6.2f s, %11llu bytes   sftp -b %6.2f s   ratio to rsync %.2f (goal 1.1 or less)\n",
-              ours, (unsigned long long)result.bytesSent, theirs, rsyncBytes, sftp, ours / theirs);
+  const bench::TPeerRun first = rsync();
+  std::ofstream(work + "batch") << "-mkdir " << work << "www-sftp\nput -r " << site << "* " << work << "www-sftp/\n";
+  bench::TPeerCommand sftpBatch{{"sftp", "-q", "-b", work + "batch", "-P", port}, {}};
+  for (const std::string& word : ShellWords(options)) sftpBatch.argv.push_back(word);
+  sftpBatch.argv.push_back("127.0.0.1");
+  const bench::TPeerRun sftp = bench::RunPeerTool(sftpBatch);
+  std::printf("first publish:    ours %6.2f s, %11llu bytes   %s   sftp -b %s\n", ours,
+              (unsigned long long)result.bytesSent, rsyncFigures(first, ours, "1.1 or less").c_str(),
+              bench::PeerFigure(sftp, "%6.2f s", sftp.seconds).c_str());
 
   result = publish(ours);
-  rsyncBytes = rsync(theirs);
-  std::printf("unchanged:        ours %6.2f s, %11llu bytes   rsync -a %6.2f s, %11llu bytes   ratio %.2f (goal 1.0 or less)\n",
-              ours, (unsigned long long)result.bytesSent, theirs, rsyncBytes, ours / theirs);
+  std::printf("unchanged:        ours %6.2f s, %11llu bytes   %s\n", ours, (unsigned long long)result.bytesSent,
+              rsyncFigures(rsync(), ours, "1.0 or less").c_str());
 
   // One photo changed: another picture under its name, its web copy made again by pictgen.
   fs::remove(images + ExtractFileName(files[0]));
   fs::copy_file(files[1], images + ExtractFileName(files[0]));
-  if (std::system(generate.c_str()) != 0) std::fprintf(stderr, "pictgen failed\n");
+  if (!bench::RunPeerTool(generate).ran) std::fprintf(stderr, "pictgen failed\n");
   result = publish(ours);
-  rsyncBytes = rsync(theirs);
-  std::printf("one photo changed: ours %6.2f s, %11llu bytes (%zu files)   rsync -a %6.2f s, %11llu bytes   ratio %.2f (goal 1.0 or less)\n",
-              ours, (unsigned long long)result.bytesSent, result.filesSent, theirs, rsyncBytes, ours / theirs);
+  std::printf("one photo changed: ours %6.2f s, %11llu bytes (%zu files)   %s\n", ours,
+              (unsigned long long)result.bytesSent, result.filesSent, rsyncFigures(rsync(), ours, "1.0 or less").c_str());
   fs::remove_all(work);
   return 0;
 }

@@ -50,6 +50,7 @@
 
 #include "ImageReview.h"
 #include "NonVis.h"
+#include "PeerTool.h"
 #include "Picture.h"
 #include "PhotoMetadata.h"
 #include "Platform.h"
@@ -90,9 +91,12 @@ double CpuSeconds(int who) {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Wall and processor seconds per image of one measured pass.
+// Wall and processor seconds per image of one measured pass; a pass of gm that could not be
+// measured says why instead.
 struct TPass {
   double wall = -1, cpu = -1;
+  std::string problem;
+  bool Measured() const { return wall >= 0; }
 };
 
 // Reads every file once, so that every measured pass finds them in the page cache.
@@ -115,7 +119,7 @@ TPass MakerPerImage(const std::vector<std::string>& files, int threads, int& fai
     if (result && !result->error.empty()) ++failures;
   }
   const double n = double(files.size());
-  return {Since(start) / n, (CpuSeconds(RUSAGE_SELF) - cpu) / n};
+  return {Since(start) / n, (CpuSeconds(RUSAGE_SELF) - cpu) / n, {}};
 }
 
 // As MakerPerImage with one thread, each photo's metadata read too (not from the cache).
@@ -125,35 +129,28 @@ TPass MakerWithMetadataPerImage(const std::vector<std::string>& files, int& fail
   std::size_t titled = 0;
   for (const std::string& f : files) titled += !ReadPhotoMetadata(f, "").title.empty();
   const double n = double(files.size());
-  TPass metadata{Since(start) / n, (CpuSeconds(RUSAGE_SELF) - cpu) / n};
+  TPass metadata{Since(start) / n, (CpuSeconds(RUSAGE_SELF) - cpu) / n, {}};
   if (titled != files.size()) std::fprintf(stderr, "thumbs: %zu of %zu photos have a title\n", titled, files.size());
   TPass maker = MakerPerImage(files, 1, failures);
-  return {metadata.wall + maker.wall, metadata.cpu + maker.cpu};
+  return {metadata.wall + maker.wall, metadata.cpu + maker.cpu, {}};
 }
 
 // Seconds per image for gm mogrify over fresh copies of files (the copies are not timed).
 TPass GmPerImage(const std::vector<std::string>& files, const std::string& folder, bool oneThread) {
   fs::remove_all(folder);
   fs::create_directories(folder);
-  std::string command = std::string(oneThread ? "OMP_NUM_THREADS=1 " : "") +
-                        "gm mogrify -size 300x300 -thumbnail 150x150";
+  bench::TPeerCommand gm{{"gm", "mogrify", "-size", "300x300", "-thumbnail", "150x150"}, {}};
+  if (oneThread) gm.env.push_back("OMP_NUM_THREADS=1");
   for (const std::string& f : files) {
     const std::string copy = folder + "/" + fs::path(f).filename().string();
     fs::copy_file(f, copy);
-    command += " '" + copy + "'";
+    gm.argv.push_back(copy);
   }
-  const double cpu = CpuSeconds(RUSAGE_CHILDREN);
-  Clock::time_point start = Clock::now();
-  const int status = std::system(command.c_str());
-  const double seconds = Since(start);
-  const double cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - cpu;
+  const bench::TPeerRun run = bench::RunPeerTool(gm);
   fs::remove_all(folder);
-  if (status != 0) {
-    std::fprintf(stderr, "thumbs: gm mogrify failed (is graphicsmagick installed?)\n");
-    return {};
-  }
+  if (!run.ran) return {-1, -1, run.problem};
   const double n = double(files.size());
-  return {seconds / n, cpuSeconds / n};
+  return {run.seconds / n, run.cpuSeconds / n, {}};
 }
 
 // Runs the event loop for ms, asleep while it has nothing to do, as the program's own loop is.
@@ -430,12 +427,15 @@ int main(int argc, char** argv) {
   // (all threads, or gm's process) is shown beside the wall time: it hardly depends on that load.
   int failures = 0;
   PreparePhotoMetadata();
-  TPass one{1e9, 1e9}, two{1e9, 1e9}, gm{1e9, 1e9}, gm1{1e9, 1e9}, oneMeta{1e9, 1e9};
-  TPass firstOne{1e9, 1e9}, firstTwo{1e9, 1e9};
-  auto keep = [](TPass& best, TPass pass) {
-    if (pass.wall < 0) return;  // a failed gm run counts nothing
-    best.wall = std::min(best.wall, pass.wall);
-    best.cpu = std::min(best.cpu, pass.cpu);
+  TPass one, two, gm, gm1, oneMeta, firstOne, firstTwo;
+  auto keep = [](TPass& best, const TPass& pass) {
+    if (!pass.Measured()) {  // a failed gm run counts nothing
+      if (!best.Measured()) best.problem = pass.problem;
+      return;
+    }
+    best.wall = best.Measured() ? std::min(best.wall, pass.wall) : pass.wall;
+    best.cpu = best.cpu >= 0 ? std::min(best.cpu, pass.cpu) : pass.cpu;
+    best.problem.clear();
   };
   for (int round = 0; round < 3; ++round) {
     keep(one, MakerPerImage(photos, 1, failures));
@@ -447,9 +447,14 @@ int main(int argc, char** argv) {
     keep(firstTwo, MakerPerImage(photos, 2, failures, true));
   }
   std::printf("  %-44s %9s %9s %9s\n", "", "wall", "x gm", "processor");
+  // Without gm's figure there is no ratio to it.
   auto row = [&](const char* name, const TPass& p) {
-    std::printf("  %-44s %6.1f ms %8.2f  %6.1f ms\n", name, p.wall * 1000, p.wall / gm.wall,
-                p.cpu * 1000);
+    if (!p.Measured())
+      std::printf("  %-44s %s\n", name, p.problem.c_str());
+    else if (!gm.Measured())
+      std::printf("  %-44s %6.1f ms %8s  %6.1f ms\n", name, p.wall * 1000, "-", p.cpu * 1000);
+    else
+      std::printf("  %-44s %6.1f ms %8.2f  %6.1f ms\n", name, p.wall * 1000, p.wall / gm.wall, p.cpu * 1000);
   };
   row("gm mogrify -size 300x300 -thumbnail 150x150", gm);
   row("  the same with OMP_NUM_THREADS=1", gm1);
@@ -462,7 +467,10 @@ int main(int argc, char** argv) {
               oneMeta.wall / one.wall, oneMeta.cpu / one.cpu);
   std::printf("  a folder of %d photos, every cell with a picture (goal on 2 threads: at most 17.5 s):\n", windowCount);
   auto folder = [&](const char* name, const TPass& p) {
-    std::printf("    %-42s %7.1f s\n", name, p.wall * windowCount);
+    if (p.Measured())
+      std::printf("    %-42s %7.1f s\n", name, p.wall * windowCount);
+    else
+      std::printf("    %-42s %s\n", name, p.problem.c_str());
   };
   folder("gm mogrify", gm);
   folder("exact thumbnails, 1 thread", one);

@@ -10,7 +10,6 @@
 // of the pictures it loads, with plain copies and with web copies, and the time of a second run
 // over unchanged web copies.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "GalleryFile.h"
 #include "Helpers.h"
 #include "Parallel.h"
+#include "PeerTool.h"
 #include "Platform.h"
 #include "TestJpeg.h"
 #include "TypeDef.h"
@@ -43,49 +43,26 @@ constexpr int kLongest = 1600;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Runs argv with extra environment settings; true when it exited with 0.
-bool Run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::freopen("/dev/null", "w", stdout);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// vipsthumbnail over files into folder, as `processes` processes of one thread each.
-bool Vips(const std::vector<std::string>& files, const std::string& folder, int processes) {
-  std::vector<pid_t> children;
+// vipsthumbnail over files into folder, as `processes` processes of one thread each; what went
+// wrong, or nothing.
+std::string Vips(const std::vector<std::string>& files, const std::string& folder, int processes) {
+  std::vector<bench::TPeerCommand> commands;
   for (int p = 0; p < processes; ++p) {
-    pid_t child = ::fork();
-    if (child == 0) {
-      std::vector<std::string> argv = {"vipsthumbnail", "--size", std::to_string(kLongest), "-o",
-                                       folder + "/%s.jpg[Q=85,strip]"};
-      for (std::size_t i = std::size_t(p); i < files.size(); i += std::size_t(processes)) argv.push_back(files[i]);
-      _exit(Run(argv, {"VIPS_CONCURRENCY=1"}) ? 0 : 1);
-    }
-    children.push_back(child);
+    bench::TPeerCommand& vips = commands.emplace_back();
+    vips.argv = {"vipsthumbnail", "--size", std::to_string(kLongest), "-o", folder + "/%s.jpg[Q=85,strip]"};
+    vips.env = {"VIPS_CONCURRENCY=1"};
+    for (std::size_t i = std::size_t(p); i < files.size(); i += std::size_t(processes)) vips.argv.push_back(files[i]);
   }
-  bool ok = true;
-  for (pid_t child : children) {
-    int status = 0;
-    ok = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
-  }
-  return ok;
+  return bench::RunPeerTools(commands).problem;
 }
 
-bool Ours(const std::vector<std::string>& files, const std::string& folder, unsigned threads) {
+// Our resizer over files into folder; what went wrong, or nothing.
+std::string Ours(const std::vector<std::string>& files, const std::string& folder, unsigned threads) {
   std::vector<char> ok(files.size(), 0);
   RunParallel(files.size(), threads, [&](std::size_t i) {
     ok[i] = MakeWebCopy(files[i], kLongest, folder + "/" + ExtractFileName(files[i]), {}, "").error.empty();
   }, {});
-  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; }) ? "" : "a web copy failed";
 }
 
 // CPU seconds used so far by this process and by the children it waited for.
@@ -100,17 +77,19 @@ double CpuSeconds() {
   return total;
 }
 
-// The best wall and CPU seconds per image of one way of making the copies over passes.
+// The best wall and CPU seconds per image of one way of making the copies over passes, or why a
+// pass failed.
 struct TTiming {
   double wall = 1e9, cpu = 1e9;
+  std::string problem;
 
-  void Measure(std::size_t count, const std::function<bool()>& make) {
+  bool Measured() const { return problem.empty(); }
+  // make gives what went wrong, or nothing.
+  void Measure(std::size_t count, const std::function<std::string()>& make) {
     const Clock::time_point start = Clock::now();
     const double cpuStart = CpuSeconds();
-    if (!make()) {
-      std::fprintf(stderr, "a pass failed\n");
-      std::exit(1);
-    }
+    problem = make();
+    if (!Measured()) return;
     wall = std::min(wall, Since(start) / double(count));
     cpu = std::min(cpu, (CpuSeconds() - cpuStart) / double(count));
   }
@@ -172,11 +151,16 @@ int main(int argc, char** argv) {
     ours2.Measure(n, [&] { return Ours(files, ours, 2); });
     vips2.Measure(n, [&] { return Vips(files, vips, 2); });
   }
+  for (const TTiming* timing : {&ours1, &ours2})
+    if (!timing->Measured()) {
+      std::fprintf(stderr, "webcopies: %s\n", timing->problem.c_str());
+      return 1;
+    }
 
   // Mean absolute difference per channel over all pixels of all copies.
   std::array<double, 3> difference{};
   double pixels = 0;
-  for (const std::string& file : files) {
+  for (const std::string& file : vips1.Measured() ? files : std::vector<std::string>{}) {
     const std::string name = ExtractFileName(file);
     std::string bytesA, bytesB;
     ReadWholeFile(ours + "/" + name, bytesA);
@@ -211,26 +195,36 @@ int main(int argc, char** argv) {
   for (int web = 0; web < 2; ++web) {
     const std::string out = (work / (web ? "site-web" : "site-full")).string() + "/";
     settings.OutputFolder.set(out);
-    if (!WriteGalleryFile(gallery, settings, TGalleryTail::WebCopies(web == 1, kLongest), written) || !Run({pictgen, gallery})) {
+    if (!WriteGalleryFile(gallery, settings, TGalleryTail::WebCopies(web == 1, kLongest), written) ||
+        !bench::RunPeerTool({{pictgen, gallery}, {}}).ran) {
       std::fprintf(stderr, "pictgen failed on %s\n", gallery.c_str());
       return 1;
     }
     weight[web] = PageWeight(out, "gallery1.html", pictures[web]);
     if (web) {
-      Clock::time_point start = Clock::now();
-      Run({pictgen, gallery});
-      second = Since(start);
+      second = bench::RunPeerTool({{pictgen, gallery}, {}}).seconds;
     }
   }
 
   std::printf("%zu camera-like photos, longest side %d, quality 85, warm cache (best of 3 passes in turn)\n", n, kLongest);
-  std::printf("one thread:   ours %6.1f ms/image (CPU %6.1f)   vips %6.1f ms/image (CPU %6.1f)   ratio %.2f, CPU %.2f (goal 1.0 or less)\n",
-              ours1.wall * 1e3, ours1.cpu * 1e3, vips1.wall * 1e3, vips1.cpu * 1e3, ours1.wall / vips1.wall,
-              ours1.cpu / vips1.cpu);
-  std::printf("both cores:   ours %6.1f ms/image   vips %6.1f ms/image   ratio %.2f against vips on one thread (goal 0.6 or less), %.2f against vips on both\n",
-              ours2.wall * 1e3, vips2.wall * 1e3, ours2.wall / vips1.wall, ours2.wall / vips2.wall);
-  std::printf("mean absolute difference from vips per channel: R %.2f  G %.2f  B %.2f (goal 2 or less)\n",
-              difference[0] / pixels, difference[1] / pixels, difference[2] / pixels);
+  // Without vips' figures there is no ratio to them.
+  std::printf("one thread:   ours %6.1f ms/image (CPU %6.1f)   ", ours1.wall * 1e3, ours1.cpu * 1e3);
+  if (vips1.Measured())
+    std::printf("vips %6.1f ms/image (CPU %6.1f)   ratio %.2f, CPU %.2f (goal 1.0 or less)\n", vips1.wall * 1e3,
+                vips1.cpu * 1e3, ours1.wall / vips1.wall, ours1.cpu / vips1.cpu);
+  else
+    std::printf("%s\n", vips1.problem.c_str());
+  std::printf("both cores:   ours %6.1f ms/image   ", ours2.wall * 1e3);
+  if (vips1.Measured() && vips2.Measured())
+    std::printf("vips %6.1f ms/image   ratio %.2f against vips on one thread (goal 0.6 or less), %.2f against vips on both\n",
+                vips2.wall * 1e3, ours2.wall / vips1.wall, ours2.wall / vips2.wall);
+  else
+    std::printf("%s\n", (vips1.Measured() ? vips2 : vips1).problem.c_str());
+  if (vips1.Measured())
+    std::printf("mean absolute difference from vips per channel: R %.2f  G %.2f  B %.2f (goal 2 or less)\n",
+                difference[0] / pixels, difference[1] / pixels, difference[2] / pixels);
+  else
+    std::printf("mean absolute difference from vips per channel: %s\n", vips1.problem.c_str());
   std::printf("first page of 3 x 2 at Fixed Width 300: %d pictures, %ju bytes with full copies, %d pictures, %ju bytes with web copies: 1/%.0f (goal 1/40 or less)\n",
               pictures[0], weight[0], pictures[1], weight[1], double(weight[0]) / double(weight[1]));
   std::printf("second pictgen run over unchanged web copies: %.1f ms\n", second * 1e3);

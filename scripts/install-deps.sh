@@ -27,8 +27,11 @@ test_pkgs=(
 )
 # Building and checking the Debian package (scripts/package.sh).
 package_pkgs=(dpkg-dev file lintian desktop-file-utils appstream)
+# The benchmarks' corpus tools and every program they measure against: gm (thumbs),
+# vipsthumbnail (webcopies), rsync, ssh and sftp with a local sshd (publish), Lighthouse in
+# Chromium under Node.js (page-quality).
 bench_pkgs=(imagemagick libvips-tools libimage-exiftool-perl time graphicsmagick
-  openssh-server openssh-client rsync)
+  openssh-server openssh-client rsync chromium nodejs)
 
 want=("${build_pkgs[@]}")
 case "${1:-test}" in
@@ -45,8 +48,7 @@ for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 # npm comes with some Node.js packages and is separate in Debian's.
-if [ "${1:-test}" != build ] && [ "${1:-test}" != bench ] && [ "${1:-test}" != package ] &&
-  ! command -v npm >/dev/null; then
+if [ "${1:-test}" != build ] && [ "${1:-test}" != package ] && ! command -v npm >/dev/null; then
   missing+=(npm)
 fi
 ((${#missing[@]} == 0)) && exit 0

@@ -79,14 +79,26 @@ const failing = new Map();
 for (const style of styles) {
   for (const preset of ["phone", "desktop"]) {
     const reports = [];
+    let problem;  // why this style and preset have no figures
     for (let i = 0; i < runs; ++i) {
       const out = path.join(work, `${style}-${preset}-${i}.json`);
       const args = [`http://127.0.0.1:${port}/${style}/gallery1.html`, `--chrome-path=${chromium}`,
         "--chrome-flags=--headless=new --no-sandbox --disable-gpu", "--output=json", `--output-path=${out}`,
         "--quiet", "--only-categories=performance,accessibility,best-practices,seo"];
       if (preset === "desktop") args.push("--preset=desktop");
-      await promisify(execFile)(lighthouse, args, { maxBuffer: 1 << 26 });
-      reports.push(JSON.parse(fs.readFileSync(out, "utf8")));
+      try {
+        await promisify(execFile)(lighthouse, args, { maxBuffer: 1 << 26 });
+        reports.push(JSON.parse(fs.readFileSync(out, "utf8")));
+      } catch (error) {
+        problem ??= `Lighthouse failed: ${String(error.message).split("\n")[0]}`;
+      }
+    }
+    // A run that could not load the page has no scores (null), not scores of 0.
+    const failed = reports.find((r) => r.runtimeError || Object.values(r.categories).some((c) => c.score === null));
+    if (failed) problem ??= `Lighthouse failed: ${failed.runtimeError?.message ?? "a category has no score"}`;
+    if (problem) {
+      rows.push([style, preset, problem]);
+      continue;
     }
     const score = (id) => median(reports.map((r) => Math.round(r.categories[id].score * 100)));
     const audit = (id) => median(reports.map((r) => r.audits[id].numericValue));
@@ -107,7 +119,9 @@ server.close();
 console.log(`Lighthouse 12.2.3 in ${chromium}: ${count} photos, 4 x 3 at Fixed Width 300 with web copies, ` +
             `medians of ${runs} run(s)`);
 const widths = [8, 8, 5, 5, 5, 5, 8, 7, 14];
-const line = (cells) => cells.map((c, i) => (i < 2 ? String(c).padEnd(widths[i]) : String(c).padStart(widths[i]))).join(" ");
+// A row of figures, or of why there are none.
+const line = (cells) =>
+  cells.map((c, i) => (i < 2 || cells.length === 3 ? String(c).padEnd(widths[i]) : String(c).padStart(widths[i]))).join(" ");
 console.log(line(["style", "preset", "perf", "a11y", "best", "seo", "LCP ms", "CLS", "first page KB"]));
 for (const row of rows) console.log(line(row));
 if (failing.size > 0) {

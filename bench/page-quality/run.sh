@@ -13,8 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 work=$build/bench/page-quality
 mkdir -p "$work"
-for tool in node npm; do
-  command -v "$tool" >/dev/null || { echo "page-quality: $tool is missing (scripts/install-deps.sh test)" >&2; exit 1; }
+for tool in node npm "${CHROMIUM:-/usr/bin/chromium}"; do
+  command -v "$tool" >/dev/null || { echo "page-quality: $tool missing (scripts/install-deps.sh bench)"; exit 1; }
 done
 if ! cmp -s "$here/package-lock.json" "$work/package-lock.json" || [ ! -d "$work/node_modules/lighthouse" ]; then
   cp "$here/package.json" "$here/package-lock.json" "$work/"

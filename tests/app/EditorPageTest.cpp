@@ -18,6 +18,7 @@
 #include "EditorPage.h"
 #include "FakeWizard.h"
 #include "NonVis.h"
+#include "QtTestMain.h"
 #include "ScriptedDialogs.h"
 #include "Platform.h"
 #include "SynEdit.h"
@@ -548,5 +549,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(EditorPageTest)
+PICTALON_QTEST_MAIN(EditorPageTest)
 #include "EditorPageTest.moc"

@@ -11,6 +11,7 @@
 #include "EditorPage.h"
 #include "GalleryImages.h"
 #include "Platform.h"
+#include "QtTestMain.h"
 #include "StartPage.h"
 #include "SynEdit.h"
 #include "TestSupport.h"
@@ -152,5 +153,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(EditorWizardTest)
+PICTALON_QTEST_MAIN(EditorWizardTest)
 #include "EditorWizardTest.moc"

@@ -20,6 +20,7 @@
 #include "ImageReview.h"
 #include "NonVis.h"
 #include "Platform.h"
+#include "QtTestMain.h"
 #include "ReviewPopup.h"
 #include "TestSupport.h"
 #include "ThumbList.h"
@@ -129,6 +130,8 @@ private slots:
   void previewFirstThenExact();
   void workFollowsTheView();
   void photosOwnTitleIsASuggestion();
+  void rightArrowTakesTheOwnTitleAsText_data();
+  void rightArrowTakesTheOwnTitleAsText();
 };
 
 void ImageReviewTest::destinationRectangle_data() {
@@ -747,7 +750,7 @@ void ImageReviewTest::workFollowsTheView() {
 }
 
 // The photo's own title is the title box's grey suggestion, never stored unless taken (Right
-// arrow) or typed; the details line tells when the photo was taken.
+// arrow, below) or typed; the details line tells when the photo was taken.
 void ImageReviewTest::photosOwnTitleIsASuggestion() {
   Fixture f;
   const std::string jpeg = MakeJpeg(64, 48);
@@ -763,14 +766,6 @@ void ImageReviewTest::photosOwnTitleIsASuggestion() {
   f.Select(1);
   QCOMPARE(f.window->ebTitle->placeholderText(), QString());
   QCOMPARE(f.window->pnlTaken->text(), QString());
-  f.Select(0);
-  f.window->ebTitle->setFocus();
-  QTest::keyClick(f.window->ebTitle, Qt::Key_Right);
-  QCOMPARE(f.window->ebTitle->text(), QString("Beach & sea"));
-  QTest::keyClick(f.window->ebTitle, Qt::Key_Right);  // taken: the key moves the cursor again
-  QCOMPARE(f.window->ebTitle->text(), QString("Beach & sea"));
-  f.window->btnSaveClick();
-  QCOMPARE(f.Read("own.jpg", "Title"), QString("Beach & sea"));
 
   // A gallery that does not use the photos' titles suggests none.
   f.wizard.photoTitles = false;
@@ -779,5 +774,44 @@ void ImageReviewTest::photosOwnTitleIsASuggestion() {
   QCOMPARE(f.window->ebTitle->placeholderText(), QString());
 }
 
-QTEST_MAIN(ImageReviewTest)
+// Typed titles are markup in the page: Right arrow takes the photo's own title as the title a
+// user would type to show its text, markup characters as character references, within a string
+// slot's 255 bytes and never cut inside a character or a reference. The details file holds it so.
+void ImageReviewTest::rightArrowTakesTheOwnTitleAsText_data() {
+  QTest::addColumn<QString>("own");
+  QTest::addColumn<QString>("taken");
+  QTest::newRow("markup") << "<img src=x onerror=\"document.title='PWNED'\">"
+                          << "&lt;img src=x onerror=&quot;document.title='PWNED'&quot;&gt;";
+  QTest::newRow("angle brackets") << "<Untitled>" << "&lt;Untitled&gt;";
+  QTest::newRow("ampersand") << "Tom & Jerry" << "Tom &amp; Jerry";
+  // The photos' titles below are within 255 bytes; escaped, some are longer.
+  QTest::newRow("a reference that would pass the limit") << QString(251, 'a') + "&b" << QString(251, 'a');
+  QTest::newRow("a reference that just fits") << QString(250, 'a') + "&b" << QString(250, 'a') + "&amp;";
+  QTest::newRow("a character that would pass the limit")
+      << QString(249, 'a') + "&\u00e9" << QString(249, 'a') + "&amp;";
+  QTest::newRow("a character that just fits") << QString(248, 'a') + "&\u00e9" << QString(248, 'a') + "&amp;\u00e9";
+  QTest::newRow("a letter and its accent stay together")
+      << QString(248, 'a') + "&e\u0301" << QString(248, 'a') + "&amp;";
+}
+
+void ImageReviewTest::rightArrowTakesTheOwnTitleAsText() {
+  QFETCH(QString, own);
+  QFETCH(QString, taken);
+  Fixture f;
+  const std::string photo = test::WithApp1(MakeJpeg(64, 48), test::XmpPayload(own.toStdString(), ""));
+  f.wizard.photoTitles = true;
+  f.wizard.SetImages({f.dir.write("photos/own.jpg", photo)});
+  f.ShowAndWait();
+  QCOMPARE(f.window->ebTitle->placeholderText(), own);  // shown greyed as the photo has it
+  f.window->ebTitle->setFocus();
+  QTest::keyClick(f.window->ebTitle, Qt::Key_Right);
+  QCOMPARE(f.window->ebTitle->text(), taken);
+  QTest::keyClick(f.window->ebTitle, Qt::Key_Right);  // taken: the key moves the cursor again
+  QCOMPARE(f.window->ebTitle->text(), taken);
+  f.window->btnSaveClick();
+  QVERIFY(f.window->Details()->Save());
+  QVERIFY(ReadFile(f.DetailsFile()).find("[own.jpg]\r\nTitle=" + taken.toStdString() + "\r\n") != std::string::npos);
+}
+
+PICTALON_QTEST_MAIN(ImageReviewTest)
 #include "ImageReviewTest.moc"

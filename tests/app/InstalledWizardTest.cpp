@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "GalleryFile.h"
 #include "GalleryOptions.h"
 #include "Main.h"
 #include "Platform.h"
+#include "QtTestMain.h"
 #include "SampleGallery.h"
 #include "TestSupport.h"
 #include "WizardFixture.h"
@@ -72,7 +75,12 @@ private slots:
   void cleanupTestCase() {
     std::map<std::string, std::string> after = Snapshot(program);
     SetWritable(program, true);  // first, so that the next build can replace the program
-    QCOMPARE(after, before);     // nothing was written beside the program
+    // Nothing was written beside the program; a failure names what changed.
+    std::vector<std::pair<std::string, std::string>> changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(changed));
+    QString names;
+    for (const auto& [path, state] : changed) names += QString::fromStdString(" " + path + " " + state);
+    QVERIFY2(changed.empty(), qPrintable(names));
   }
 
   void firstStartWritesTheSampleIntoTheUsersFolder() {
@@ -121,4 +129,4 @@ private slots:
 };
 
 #include "InstalledWizardTest.moc"
-QTEST_MAIN(InstalledWizardTest)
+PICTALON_QTEST_MAIN(InstalledWizardTest)

@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "Platform.h"
 #include "PublishJob.h"
+#include "QtTestMain.h"
 #include "SshServer.h"
 #include "TestSupport.h"
 #include "WizardFixture.h"
@@ -83,4 +84,4 @@ private slots:
 }  // namespace pictalon::test
 
 #include "PublishWindowTest.moc"
-QTEST_MAIN(pictalon::test::PublishWindowTest)
+PICTALON_QTEST_MAIN(pictalon::test::PublishWindowTest)

@@ -29,6 +29,7 @@
 #include "GalleryImages.h"
 #include "GraphicOptions.h"
 #include "ImageReview.h"
+#include "QtTestMain.h"
 #include "ThumbList.h"
 #include "Platform.h"
 #include "StartPage.h"
@@ -415,4 +416,4 @@ private:
 };
 
 #include "WizardSafetyTest.moc"
-QTEST_MAIN(WizardSafetyTest)
+PICTALON_QTEST_MAIN(WizardSafetyTest)

@@ -23,6 +23,7 @@
 #include "GalleryOptions.h"
 #include "GraphicOptions.h"
 #include "Platform.h"
+#include "QtTestMain.h"
 #include "StartPage.h"
 #include "TestSupport.h"
 #include "TextOptions.h"
@@ -866,4 +867,4 @@ private slots:
 };
 
 #include "WizardTest.moc"
-QTEST_MAIN(WizardTest)
+PICTALON_QTEST_MAIN(WizardTest)

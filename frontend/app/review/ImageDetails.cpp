@@ -3,12 +3,28 @@
 #include "ImageDetails.h"
 
 #include <QCoreApplication>
+#include <QTextBoundaryFinder>
 
 #include "GalleryFile.h"
 #include "Platform.h"
+#include "TypeDef.h"
 #include "WorkingFiles.h"
 
 namespace pictalon {
+
+QString TitleShowingText(const QString& text) {
+  QString title;
+  qsizetype bytes = 0;
+  // Whole characters as the user sees them: an accent is never parted from its letter.
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype from = 0, to; (to = characters.toNextBoundary()) != -1; from = to) {
+    const QString shown = text.mid(from, to - from).toHtmlEscaped();
+    bytes += shown.toUtf8().size();
+    if (bytes > qsizetype(StringSlot::kMaxText)) break;
+    title += shown;
+  }
+  return title;
+}
 
 TImageDetails::TImageDetails(const std::string& galleryPath)
     : doc_(ImageDetailsPathInUserData(galleryPath)) {

@@ -16,6 +16,12 @@ struct TImageTexts {
   QString title, ref, size;
 };
 
+// The title a user would type to show text as it is: typed titles are markup in the page, so the
+// markup characters of text become character references ("&amp;", "&lt;", "&gt;", "&quot;").
+// At most a string slot's 255 bytes of UTF-8, cut before the character (or its reference) that
+// would pass them.
+QString TitleShowingText(const QString& text);
+
 class TImageDetails {
 public:
   // The details of the gallery file galleryPath, kept in the user data folder. A file that does not

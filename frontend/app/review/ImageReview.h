@@ -101,7 +101,7 @@ private:
   // The selected photo's own title as the title box's grey suggestion (when the gallery uses the
   // photos' titles), and its time taken.
   void ShowPhotoMetadata(const std::string& path);
-  // Right arrow in the empty title box takes the suggestion as the typed title.
+  // Right arrow in the empty title box takes the suggestion as the title typed to show it.
   bool ebTitleKeyDown(QKeyEvent* key);
 
   TdmNonVis& dm_;

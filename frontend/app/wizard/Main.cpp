@@ -3,7 +3,6 @@
 #include "Main.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,12 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
-#include "About.h"
 #include "Error.h"
-#include "FineTune.h"
 #include "GalleryFile.h"
 #include "GalleryImages.h"
 #include "GalleryOptions.h"
@@ -27,9 +23,7 @@
 #include "NonVis.h"
 #include "Platform.h"
 #include "StartPage.h"
-#include "TextUtil.h"
 #include "TextOptions.h"
-#include "Translations.h"
 #include "Widgets.h"
 #include "Toolbar.h"
 #include "WizardFrame.h"
@@ -386,193 +380,5 @@ const std::vector<std::string>& TfrmSetup::ImageList() const {
 std::uint64_t TfrmSetup::ImageListVersion() const { return tsGallery ? tsGallery->ImageListVersion() : 0; }
 
 bool TfrmSetup::UsesPhotoTitles() const { return tsGallery ? tsGallery->PhotoCaptions() : current_.Tail().PhotoCaptions; }
-
-// ----------------------------------------------------------------------------------------------
-// Settings binding
-
-void TfrmSetup::ApplyDefaults() {
-  ApplyDefaultSettings(current_.Settings());
-  LoadForm();
-}
-
-void TfrmSetup::LoadForm() {
-  EnsureWizardPages();
-  LoadPages(current_.Settings(), current_.Tail());
-}
-
-void TfrmSetup::LoadPages(const GallerySettings& s, const TGalleryTail& tail) {
-  // A damaged picture or colour text must not stop the rest of the gallery from loading: what
-  // cannot be shown is reported once, after everything else is in place.
-  std::vector<TMessage> problems;
-  tsText->Load(s, problems);
-  tsGraphic->Load(s, problems);
-  tsText->SetMemoBackground(tsGraphic->BackgroundColour());
-  tsGallery->Load(s, tail, problems);
-  tsGallOpt->Load(s, tail);
-  // A fine-tune dialog not yet made reads the record when it is.
-  if (TfrmFineTune* fineTune = frmFineTune_ ? frmFineTune_->IfMade() : nullptr) fineTune->Load(s);
-  ReportLoadProblems(problems);
-}
-
-void TfrmSetup::ReportLoadProblems(const std::vector<TMessage>& problems) {
-  if (problems.empty()) return;
-  QString message;
-  for (const TMessage& problem : problems)
-    message += (message.isEmpty() ? "" : "\n") + QString::fromStdString(WithFullStop(Translated(problem).toStdString()));
-  dm_.ShowGeneralError(this, message);
-}
-
-void TfrmSetup::SaveForm() { SaveForm(false); }
-
-void TfrmSetup::SaveForm(bool ask) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct RestoreCursor {
-    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
-  EnsureWizardPages();
-  GallerySettings& s = current_.Settings();
-  tsText->Save(s);
-  tsGraphic->Save(s);
-  tsGallery->Save(s, current_.Tail());
-  tsGallOpt->Save(s, current_.Tail());
-  if (TfrmFineTune* fineTune = frmFineTune_ ? frmFineTune_->IfMade() : nullptr) fineTune->Save(s);
-  current_.Write(ask);
-}
-
-// ----------------------------------------------------------------------------------------------
-// Gallery files
-
-void TfrmSetup::LoadGalleryList() {
-  auto names = std::make_shared<std::vector<std::string>>(ListFilesWithExtension(GetUserDataFolder(), ".pgs"));
-  // The Start page shows three rows of galleries: those are in the first frame, the others follow
-  // in batches, so that hundreds of galleries start as quickly as a few.
-  AddGalleries(names, 0, tsStart->GalleriesInView());
-  RzToolbar2->SelectGallery(QString());
-}
-
-void TfrmSetup::AddGalleries(std::shared_ptr<const std::vector<std::string>> names, std::size_t from,
-                             std::size_t count) {
-  const QIcon icon = dm_.GalleryFileIcon();
-  const std::size_t end = std::min(names->size(), from + count);
-  for (std::size_t i = from; i < end; ++i) {
-    QString caption = QString::fromStdString((*names)[i]);
-    tsStart->AddGallery(icon, caption);
-    RzToolbar2->AddGallery(caption);
-  }
-  if (end >= names->size()) return;
-  auto rest = [this, names, end] { AddGalleries(names, end, 256); };
-  if (painted_)
-    QTimer::singleShot(0, this, rest);
-  else
-    afterFirstFrame_ = rest;
-}
-
-void TfrmSetup::OpenGallery(const std::string& path) {
-  current_.Open(path);
-  LoadForm();
-  ShowWizardOnTextOptions();
-}
-
-void TfrmSetup::cbFilesChange(int index) {
-  if (index >= 0) OpenListedGallery(RzToolbar2->GalleryName(index));
-}
-
-void TfrmSetup::OpenListedGallery(const QString& name) {
-  OpenGallery(GetUserDataFolder() + name.toStdString());
-  SetStatusText("<" + name + ">");
-}
-
-void TfrmSetup::btnNewClick() {
-  current_.New();
-  LoadForm();
-  SaveForm(true);
-  if (current_.Path().empty()) {
-    ShowStartPage();
-    return;
-  }
-  // From any page, the editor's included, the new gallery shows on the wizard's first tab.
-  ShowWizardOnTextOptions();
-  PageControl1Change();
-  SetStatusText(QString::fromStdString(ExtractFileName(current_.Path())));
-}
-
-void TfrmSetup::btnSaveGallClick() {
-  // With no gallery file yet, Save names one as the explicit commands do.
-  SaveForm(true);
-}
-
-void TfrmSetup::btnSaveGallAsClick() {
-  current_.SaveAs();
-  SetStatusText("<" + QString::fromStdString(ExtractFileName(current_.Path())) + ">");
-}
-
-// ----------------------------------------------------------------------------------------------
-// Commands and closing
-
-void TfrmSetup::btnGenerateClick() {
-  if (run_->Running()) return;
-  SaveForm();
-  run_->Run({current_.Path(), current_.Settings(), tsGallery->ImageList()});
-}
-
-void TfrmSetup::btnPublishClick() {
-  if (run_->Running()) return;
-  SaveForm();
-  if (IsBlank(current_.Tail().PublishTo)) {
-    dm_.Dialogs().ErrorBox(this, tr("Enter where to publish the site in \"Publish to:\" first, for example "
-                                    "sftp://user@example.org/~/public_html"));
-    return;
-  }
-  run_->Publish({current_.Path(), current_.Settings(), tsGallery->ImageList()});
-}
-
-void TfrmSetup::btnReviewClick() {
-  if (QWidget* review = frmImageReview_ ? frmImageReview_(true) : nullptr) dm_.Dialogs().Show(*review);
-}
-
-void TfrmSetup::btnFineTuneClick() {
-  if (TfrmFineTune* fineTune = frmFineTune_ ? frmFineTune_->get() : nullptr)
-    dm_.Dialogs().Show(*fineTune);
-}
-
-void TfrmSetup::GettingStarted1Click() {
-  dm_.Dialogs().OpenDocument(QString::fromStdString(GetProgramFolder() + "Guide/index.html"));
-}
-
-void TfrmSetup::AboutPictalon1Click() {
-  TfrmAbout about(dm_, this);
-  dm_.Dialogs().Exec(about);
-}
-
-void TfrmSetup::DialogButtonsClickOk() { close(); }
-
-void TfrmSetup::closeEvent(QCloseEvent* event) {
-  if (run_ && run_->Running()) {
-    // The engine is writing pages: the window closes when it has finished.
-    closeAfterRun_ = true;
-    event->ignore();
-    return;
-  }
-  RunGuarded(dm_, this, [this] {
-    if (!current_.Path().empty() && FileExists(current_.Path())) SaveForm();
-  });
-  try {
-    AskSaveEditorChanges();
-  } catch (...) {
-    // The user asked to keep the editor's text and it could not be written: closing now would
-    // lose it, so the window stays open with the text.
-    dm_.ShowException(this, std::current_exception());
-    event->ignore();
-    return;
-  }
-  // The other windows close with the wizard: the program ends with it.
-  if (TfrmFineTune* fineTune = frmFineTune_ ? frmFineTune_->IfMade() : nullptr) fineTune->close();
-  if (QWidget* review = frmImageReview_ ? frmImageReview_(false) : nullptr) review->close();
-  event->accept();
-}
-
-void TfrmSetup::AskSaveEditorChanges() {
-  if (askSaveEditorChanges_) askSaveEditorChanges_();
-}
 
 }  // namespace pictalon
