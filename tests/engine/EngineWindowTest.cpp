@@ -15,6 +15,7 @@
 #include "GalleryFile.h"
 #include "GenerationRun.h"
 #include "Platform.h"
+#include "QtTestMain.h"
 #include "TestSupport.h"
 #include "WorkingFiles.h"
 
@@ -104,5 +105,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(EngineWindowTest)
+PICTALON_QTEST_MAIN(EngineWindowTest)
 #include "EngineWindowTest.moc"
