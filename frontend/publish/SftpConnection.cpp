@@ -234,7 +234,6 @@ void TSftpConnection::Watch(int fd) {
 int TSftpConnection::AuthCallback(const char* prompt, char* buf, size_t len, int, int, void* userdata) {
   auto* self = static_cast<TSftpConnection*>(userdata);
   if (!self->answers_.secret || len == 0) return -1;
-  self->asked_ = true;
   std::optional<std::string> answer;
   {
     TUserWait wait(*self);

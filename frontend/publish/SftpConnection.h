@@ -90,7 +90,6 @@ private:
   sftp_session sftp_ = nullptr;
   ssh_callbacks_struct callbacks_{};
   ssh_channel_callbacks_struct channelCallbacks_{};
-  bool asked_ = false;  // a passphrase was asked for (so a refusal is the user's)
 
   // Shared with the watchdog thread.
   std::thread watchdog_;
