@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,14 +23,8 @@ namespace pictalon {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kWatchStep = std::chrono::milliseconds(100);
-// After cancel, the job may still finish its piece and record what it sent on a server that
-// answers; a silent one is cut then.
-constexpr auto kCancelGrace = std::chrono::seconds(1);
+using TCut = TConnectionWatchdog::TCut;
 constexpr std::size_t kServerTextMax = 200;
-
-std::int64_t Now() { return Clock::now().time_since_epoch().count(); }
 
 // Text from the server, fit for a message: one line, printable, not too long.
 std::string Printable(const std::string& text) {
@@ -76,21 +69,6 @@ std::string HomeFolder() {
   return "/";
 }
 
-// While the user answers a question, the server's silence is no time-out.
-class TSftpConnection::TUserWait {
-public:
-  explicit TUserWait(TSftpConnection& c) : c_(c) { c_.userAnswering_ = true; }
-  ~TUserWait() {
-    c_.Alive();
-    c_.userAnswering_ = false;
-  }
-  TUserWait(const TUserWait&) = delete;
-  TUserWait& operator=(const TUserWait&) = delete;
-
-private:
-  TSftpConnection& c_;
-};
-
 // libssh's words for the last error, which may quote the server.
 std::string TSftpConnection::LibsshError() const { return Printable(ssh_get_error(session_)); }
 
@@ -99,17 +77,18 @@ std::string TSftpConnection::Message(const std::string& what, const std::string&
 }
 
 void TSftpConnection::Fail(const std::string& reason) const {
-  throw Error("Cannot publish to " + host_ + ": " + (cut_ != TCut::None ? CutReason() : reason));
+  throw Error("Cannot publish to " + host_ + ": " + (watchdog_.Cut() != TCut::None ? CutReason() : reason));
 }
 
 std::string TSftpConnection::CutReason() const {
-  if (cut_ == TCut::Cancelled) return "cancelled";
+  if (watchdog_.Cut() == TCut::Cancelled) return "cancelled";
   return "the server did not answer for " + std::to_string(timeoutSeconds_) + " seconds (time-out)";
 }
 
 TSftpConnection::TSftpConnection(const TPublishAddress& address, const TSshAnswers& answers, int timeoutSeconds,
                                  std::function<bool()> cancelled)
-    : answers_(answers), host_(address.Where()), timeoutSeconds_(timeoutSeconds), cancelled_(std::move(cancelled)) {
+    : answers_(answers), host_(address.Where()), timeoutSeconds_(timeoutSeconds),
+      watchdog_(timeoutSeconds, std::move(cancelled)) {
   session_ = ssh_new();
   if (!session_) Fail("out of memory");
   try {
@@ -150,9 +129,7 @@ void TSftpConnection::Open(const TPublishAddress& address) {
   ssh_set_callbacks(session_, &callbacks_);
 
   Connect();
-  const int fd = ssh_get_fd(session_);
-  Alive();
-  watchdog_ = std::thread([this, fd] { Watch(fd); });
+  watchdog_.Start(ssh_get_fd(session_));
   CheckHostKey();
   LogIn();
   StartSftp();
@@ -160,15 +137,15 @@ void TSftpConnection::Open(const TPublishAddress& address) {
 
 // Without blocking, so that cancel and the time-out end a server that never answers.
 void TSftpConnection::Connect() {
-  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds_);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
   ssh_set_blocking(session_, 0);
   int result;
   while ((result = ssh_connect(session_)) == SSH_AGAIN) {
-    if (StopAsked()) cut_ = TCut::Cancelled;
-    else if (Clock::now() > deadline) cut_ = TCut::TimedOut;
-    if (cut_ != TCut::None) Fail("");
+    if (watchdog_.StopAsked()) watchdog_.SetCut(TCut::Cancelled);
+    else if (std::chrono::steady_clock::now() > deadline) watchdog_.SetCut(TCut::TimedOut);
+    if (watchdog_.Cut() != TCut::None) Fail("");
     pollfd socket{ssh_get_fd(session_), POLLIN, 0};
-    ::poll(&socket, socket.fd >= 0 ? 1 : 0, int(std::chrono::milliseconds(kWatchStep).count()));
+    ::poll(&socket, socket.fd >= 0 ? 1 : 0, int(TConnectionWatchdog::kStep.count()));
   }
   ssh_set_blocking(session_, 1);
   if (result != SSH_OK) Fail(LibsshError());
@@ -189,14 +166,7 @@ TSftpConnection::~TSftpConnection() { Close(); }
 
 void TSftpConnection::Close() {
   // The watchdog first: once the session closes its socket, the number may be another file's.
-  if (watchdog_.joinable()) {
-    {
-      std::lock_guard<std::mutex> lock(watchMutex_);
-      closing_ = true;
-    }
-    watchWake_.notify_all();
-    watchdog_.join();
-  }
+  watchdog_.Stop();
   if (sftp_) sftp_free(sftp_);
   if (session_) {
     ssh_disconnect(session_);
@@ -206,38 +176,17 @@ void TSftpConnection::Close() {
   session_ = nullptr;
 }
 
-void TSftpConnection::Alive() { lastSign_ = Now(); }
-
 int TSftpConnection::OnServerData(ssh_session, ssh_channel, void*, uint32_t, int, void* userdata) {
-  static_cast<TSftpConnection*>(userdata)->Alive();
+  static_cast<TSftpConnection*>(userdata)->watchdog_.Alive();
   return 0;  // the data stays for SFTP to read
-}
-
-void TSftpConnection::Watch(int fd) {
-  std::unique_lock<std::mutex> lock(watchMutex_);
-  std::optional<Clock::time_point> cancelledAt;
-  const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(timeoutSeconds_));
-  while (!watchWake_.wait_for(lock, kWatchStep, [this] { return closing_; })) {
-    const Clock::time_point now = Clock::now();
-    if (!cancelledAt && StopAsked()) cancelledAt = now;
-    TCut cut = TCut::None;
-    if (cancelledAt && now - *cancelledAt >= kCancelGrace) cut = TCut::Cancelled;
-    else if (!userAnswering_ && now.time_since_epoch().count() - lastSign_ >= timeout.count()) cut = TCut::TimedOut;
-    if (cut != TCut::None) {
-      cut_ = cut;
-      ::shutdown(fd, SHUT_RDWR);
-      return;
-    }
-  }
 }
 
 int TSftpConnection::AuthCallback(const char* prompt, char* buf, size_t len, int, int, void* userdata) {
   auto* self = static_cast<TSftpConnection*>(userdata);
   if (!self->answers_.secret || len == 0) return -1;
-  self->asked_ = true;
   std::optional<std::string> answer;
   {
-    TUserWait wait(*self);
+    TConnectionWatchdog::TUserWait wait(self->watchdog_);
     answer = self->answers_.secret(prompt ? prompt : "Passphrase:");
   }
   if (!answer || answer->size() >= len) return -1;
@@ -288,7 +237,7 @@ void TSftpConnection::CheckHostKey() {
   }
   bool trusted = false;
   if (answers_.trustNewHost) {
-    TUserWait wait(*this);
+    TConnectionWatchdog::TUserWait wait(watchdog_);
     trusted = answers_.trustNewHost(host_, type, fingerprint);
   }
   if (!trusted) Fail("the host is unknown (its " + type + " key fingerprint is " + fingerprint + "); not trusted");
@@ -319,27 +268,27 @@ void TSftpConnection::AddKnownHost(const std::string& name, ssh_key key) {
 
 void TSftpConnection::LogIn() {
   int result = ssh_userauth_none(session_, nullptr);
-  Alive();
+  watchdog_.Alive();
   if (result == SSH_AUTH_SUCCESS) return;
   if (result == SSH_AUTH_ERROR) Fail(LibsshError());
   const int methods = ssh_userauth_list(session_, nullptr);
   if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
     // The agent first, then the keys in ~/.ssh; a key's passphrase through AuthCallback.
     result = ssh_userauth_publickey_auto(session_, nullptr, nullptr);
-    Alive();
+    watchdog_.Alive();
     if (result == SSH_AUTH_SUCCESS) return;
     if (result == SSH_AUTH_ERROR) Fail(LibsshError());
   }
   if ((methods & SSH_AUTH_METHOD_PASSWORD) && answers_.secret) {
     std::optional<std::string> password;
     {
-      TUserWait wait(*this);
+      TConnectionWatchdog::TUserWait wait(watchdog_);
       password = answers_.secret("Password for " + host_ + ":");
     }
     if (password) {
       result = ssh_userauth_password(session_, nullptr, password->c_str());
       std::fill(password->begin(), password->end(), '\0');
-      Alive();
+      watchdog_.Alive();
       if (result == SSH_AUTH_SUCCESS) return;
     }
   }
@@ -356,7 +305,7 @@ std::string TSftpConnection::Failure(const std::string& what, const std::string&
 }
 
 std::string TSftpConnection::Reason(int status, const std::string& serverText, const std::string& path) const {
-  if (cut_ != TCut::None) return CutReason();
+  if (watchdog_.Cut() != TCut::None) return CutReason();
   if (!ssh_is_connected(session_) || (ssh_get_status(session_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) ||
       ssh_channel_is_closed(sftp_->channel))
     return "the connection was lost (" + LibsshError() + ")";

@@ -5,24 +5,19 @@
 // checked against known_hosts as ssh checks it (a changed or revoked key always refused, new
 // entries hashed when HashKnownHosts says so), keys from the agent and ~/.ssh.
 //
-// Every wait on the server ends: libssh alone would wait again after each time-out (and cannot
-// be stopped from another thread), so a watchdog thread of the connection cuts the socket
-// (shutdown, the only thing it touches) when the server has sent nothing on SFTP for the
-// time-out, or a second after cancel; every blocking libssh call then returns an error, and
-// Failure() names the time-out or the cancel.
+// Every wait on the server ends: the connection's watchdog (TConnectionWatchdog) cuts the socket
+// when the server has sent nothing on SFTP for the time-out, or a second after cancel, and
+// Failure() then names the time-out or the cancel.
 #include <libssh/libssh.h>
 #include <libssh/callbacks.h>
 #include <libssh/sftp.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "ConnectionWatchdog.h"
 #include "KnownHosts.h"
 #include "PublishAddress.h"
 
@@ -60,9 +55,6 @@ public:
   std::string Replace(const std::string& from, const std::string& to) const;
 
 private:
-  enum class TCut { None, TimedOut, Cancelled };
-  class TUserWait;
-
   static int AuthCallback(const char* prompt, char* buf, size_t len, int echo, int verify, void* userdata);
   static int OnServerData(ssh_session, ssh_channel, void*, uint32_t, int, void* userdata);
   void Open(const TPublishAddress& address);
@@ -72,9 +64,6 @@ private:
   void LogIn();
   void StartSftp();
   void Close();
-  void Watch(int fd);
-  void Alive();
-  bool StopAsked() const { return cancelled_ && cancelled_(); }
   std::string Reason(int status, const std::string& serverText, const std::string& path) const;
   std::string CutReason() const;
   std::string LibsshError() const;
@@ -84,22 +73,12 @@ private:
   const TSshAnswers& answers_;
   std::string host_;
   const int timeoutSeconds_;
-  const std::function<bool()> cancelled_;
   TKnownHostsSettings knownHosts_;
   ssh_session session_ = nullptr;
   sftp_session sftp_ = nullptr;
   ssh_callbacks_struct callbacks_{};
   ssh_channel_callbacks_struct channelCallbacks_{};
-  bool asked_ = false;  // a passphrase was asked for (so a refusal is the user's)
-
-  // Shared with the watchdog thread.
-  std::thread watchdog_;
-  std::mutex watchMutex_;
-  std::condition_variable watchWake_;
-  bool closing_ = false;                       // under watchMutex_
-  std::atomic<std::int64_t> lastSign_{0};      // steady clock: the server's last SFTP data
-  std::atomic<bool> userAnswering_{false};     // a question to the user does not count as silence
-  std::atomic<TCut> cut_{TCut::None};
+  TConnectionWatchdog watchdog_;
 };
 
 // The user's home folder: $HOME, else the account's.
