@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PublishText.h"
 
+#include "TextUtil.h"
+
 namespace pictalon {
 
 std::string Hex(const unsigned char* bytes, std::size_t size) {
@@ -11,11 +13,11 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
   return text;
 }
 
-std::string Printable(const std::string& text) {
-  std::string shown;
-  for (char c : text)
-    if (c >= 0x20 && c < 0x7F && shown.size() < 64) shown += c;
-  return shown;
+std::string Printable(const std::string& text, std::size_t max) {
+  std::string shown(CutUtf8(text, max));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return shown.size() < text.size() ? shown + "..." : shown;
 }
 
 }  // namespace pictalon

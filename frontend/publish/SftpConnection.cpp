@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Error.h"
+#include "PublishText.h"
 
 namespace pictalon {
 
@@ -25,14 +26,6 @@ namespace {
 
 using TCut = TConnectionWatchdog::TCut;
 constexpr std::size_t kServerTextMax = 200;
-
-// Text from the server, fit for a message: one line, printable, not too long.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (char c : text.substr(0, kServerTextMax))
-    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  return text.size() > kServerTextMax ? out + "..." : out;
-}
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,7 +63,7 @@ std::string HomeFolder() {
 }
 
 // libssh's words for the last error, which may quote the server.
-std::string TSftpConnection::LibsshError() const { return Printable(ssh_get_error(session_)); }
+std::string TSftpConnection::LibsshError() const { return Printable(ssh_get_error(session_), kServerTextMax); }
 
 std::string TSftpConnection::Message(const std::string& what, const std::string& reason) const {
   return "Cannot publish to " + host_ + ": " + what + ": " + reason;
@@ -340,7 +333,7 @@ std::string TSftpConnection::Reason(int status, const std::string& serverText, c
     }
     default: break;
   }
-  if (!serverText.empty()) return "the server says \"" + Printable(serverText) + "\"";
+  if (!serverText.empty()) return "the server says \"" + Printable(serverText, kServerTextMax) + "\"";
   return LibsshError();
 }
 
