@@ -1,12 +1,14 @@
 /* SPDX-FileCopyrightText: 2026 Pictalon developers */
 /* SPDX-License-Identifier: GPL-3.0-or-later */
 // The measuring half of run.sh: generates the gallery in both styles, serves it on 127.0.0.1 and
-// runs Lighthouse four ways (two styles, two presets), RUNS times each.
+// runs Lighthouse four ways (two styles, two presets), RUNS times each; then weighs each style's
+// first page as a real phone loads it.
 import { execFile, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { promisify } from "node:util";
+import { createRequire } from "node:module";
 
 const build = process.env.PICTALON_BUILD;
 const photos = process.env.PHOTOS;
@@ -14,6 +16,8 @@ const work = process.env.WORK;
 const runs = Number(process.env.RUNS || 3);
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const styles = ["classic", "modern"];
+// Installed by run.sh beside Lighthouse in the work folder, not beside this script.
+const puppeteer = createRequire(path.join(work, "package.json"))("puppeteer-core");
 
 // A program folder of the bench's own, with the built engine and the shipped data.
 const program = path.join(work, "Pictalon");
@@ -59,7 +63,8 @@ for (const style of styles) {
 
 // A plain static server: no compression and no cache headers, so what shows is the files' own.
 const types = { ".html": "text/html; charset=utf-8", ".css": "text/css", ".js": "text/javascript",
-                ".jpg": "image/jpeg", ".svg": "image/svg+xml", ".png": "image/png" };
+                ".jpg": "image/jpeg", ".webp": "image/webp", ".svg": "image/svg+xml", ".png": "image/png",
+                ".json": "application/json" };
 const server = http.createServer((request, response) => {
   const file = path.join(site, decodeURIComponent(new URL(request.url, "http://x").pathname));
   if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -112,6 +117,52 @@ for (const style of styles) {
           if (ref.weight > 0 && result.score !== null && result.score < 0.9)
             failing.set(`${style} ${preset}: ${ref.id}`, result.title);
         }
+  }
+}
+// Most phones: 390 x 844 at device scale 3, which Lighthouse's phone preset (scale 1.75) never
+// shows. The cache off, the first page scrolled to the bottom once: what it loaded, and how many
+// pictures show with fewer pixels than twice their size on the page (where the picture has them).
+async function phoneWeight(style) {
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+           "--no-first-run", "--disable-sync"] });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.setCacheEnabled(false);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    let bytes = 0, requests = 0;
+    cdp.on("Network.loadingFinished", (event) => { bytes += event.encodedDataLength; ++requests; });
+    await page.goto(`http://127.0.0.1:${port}/${style}/gallery1.html`, { waitUntil: "networkidle0" });
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    await page.waitForNetworkIdle({ idleTime: 1000 });
+    const loaded = `${requests} requests, ${Math.round(bytes / 1024)} KB`;
+    // A srcset picture's naturalWidth is corrected by its candidate's density: the chosen file's own
+    // pixels come from loading it alone.
+    const blurred = await page.evaluate(async () => {
+      const pixels = (src) => new Promise((resolve) => {
+        const image = new Image();
+        image.onload = () => resolve(image.naturalWidth);
+        image.onerror = () => resolve(0);
+        image.src = src;
+      });
+      let count = 0;
+      for (const img of document.querySelectorAll("img[src*='gallimgs/']"))
+        if (img.currentSrc && (await pixels(img.currentSrc)) < 2 * img.getBoundingClientRect().width - 1) ++count;
+      return count;
+    });
+    return [style, "phone@3", `${loaded}, ${blurred} pictures below 2x`];
+  } finally {
+    await browser.close();
+  }
+}
+for (const style of styles) {
+  try {
+    rows.push(await phoneWeight(style));
+  } catch (error) {
+    rows.push([style, "phone@3", `Chromium failed: ${String(error.message).split("\n")[0]}`]);
   }
 }
 server.close();
