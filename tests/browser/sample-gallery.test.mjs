@@ -452,7 +452,9 @@ describe("a Modern gallery in the browser", () => {
     firstPageUrl = pathToFileURL(printed).href;
   });
 
-  for (const [width, height, scale] of [[390, 844, 3], [1366, 900, 1]]) {
+  // Columns: two on a phone, the gallery's three on a wide screen, never fewer than two between.
+  const layouts = [[390, 844, 3, 2], [640, 900, 1, 2], [1366, 900, 1, 3]];
+  for (const [width, height, scale, columns] of layouts) {
     test(`at ${width} x ${height} nothing scrolls sideways and every picture is described and sized`, async () => {
       const page = await openFirstPage(width, height, { scale });
       const seen = await page.evaluate(() => ({
@@ -475,10 +477,10 @@ describe("a Modern gallery in the browser", () => {
       }
       await page.context().close();
       assert.ok(seen.scrollWidth <= seen.clientWidth, `laid out ${seen.scrollWidth} wide in ${seen.clientWidth}`);
-      assert.equal(seen.columns, width === 390 ? 2 : 3, "the gallery's columns where they fit, two on a phone");
+      assert.equal(seen.columns, columns, "the gallery's columns where they fit, at least two");
       assert.equal(seen.images.length, 6);
       const perRow = seen.images.filter((img) => Math.abs(img.top - seen.images[0].top) < 1).length;
-      assert.equal(perRow, width === 390 ? 2 : 3, "pictures in the first row");
+      assert.equal(perRow, columns, "pictures in the first row");
       for (const img of seen.images) {
         assert.ok(img.alt, `${img.name}: alt`);
         assert.match(img.width ?? "", /^\d+$/, `${img.name}: width`);
