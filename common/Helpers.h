@@ -60,7 +60,11 @@ inline constexpr TModernAsset kModernAssets[] = {
     {"PhotoSwipe/photoswipe.umd.min.js", "assets/photoswipe.umd.min.js"},
     {"Modern/viewer.js", "assets/viewer.js"},
     {"Modern/icon.svg", "assets/icon.svg"},
+    {"Modern/download.js", "assets/download.js"},
+    {"Modern/slideshow.js", "assets/slideshow.js"},
 };
+// The list of a Modern gallery's pictures for its viewer, written by the engine beside the pages.
+constexpr const char* kGalleryListName = "gallery-list.js";
 // Appends the bare names of the "*.html" files of the user's and the shipped templates folders,
 // sorted without regard to case; a name in both (letter case ignored) is listed once, as the
 // user's file spells it. The Modern template is left out.

@@ -7,6 +7,7 @@
 
 #include "Error.h"
 #include "GalleryCell.h"
+#include "GalleryList.h"
 #include "Generate.h"
 #include "Helpers.h"
 #include "Platform.h"
@@ -23,12 +24,6 @@ std::string Attribute(const char* name, const std::string& value) {
   return std::string(" ") + name + "=\"" + value + "\"";
 }
 std::string Attribute(const char* name, std::int32_t value) { return Attribute(name, std::to_string(value)); }
-
-TPixelSize UprightSize(const std::string& path) {
-  TPixelSize size;
-  GetJpegSize(path, size.height, size.width);
-  return size;
-}
 
 std::int32_t Proportional(std::int32_t side, std::int32_t to, std::int32_t from) {
   return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(double(side) * to / from)));
@@ -53,9 +48,7 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
   TPixelSize picture = UprightSize(paths.measured);
   std::string caption = ModernCaption(run, index, paths.fileName);
 
-  // The linked picture: the copy where images are copied (the web copy when it was resized).
-  TPixelSize linked = s.CopyImages.get() ? UprightSize(outputFolder + paths.image) : picture;
-  if (linked.empty()) linked = picture;
+  TPixelSize linked = LinkedPictureSize(run, paths, picture);
 
   TModernCell cell;
   std::string image;
@@ -87,7 +80,7 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
             image + "</a>";
     if (s.HyperlinkMode != 1 && !caption.empty()) caption = open + ">" + caption + "</a>";
   }
-  cell.markup = "<figure class=\"md-cell\">" + image +
+  cell.markup = "<figure class=\"md-cell\" id=\"" + PictureAnchor(index) + "\">" + image +
                 (caption.empty() ? std::string() : "<figcaption>" + caption + "</figcaption>") + "</figure>";
   return cell;
 }
@@ -105,15 +98,47 @@ void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder)
     std::string destination = outputFolder + file.name;
     if (!WriteFileIfChanged(destination, bytes)) throw Error("Cannot create file " + destination);
   }
+  WriteGalleryList(run, outputFolder);
 }
 
-std::string PictureAltText(const TRunState& run, std::int64_t index, const std::string& fileName) {
+TPixelSize UprightSize(const std::string& path) {
+  TPixelSize size;
+  GetJpegSize(path, size.height, size.width);
+  return size;
+}
+
+TPixelSize LinkedPictureSize(const TRunState& run, const TCellPaths& paths, TPixelSize picture) {
+  if (!run.settings.CopyImages.get()) return picture;
+  TPixelSize linked = UprightSize(GetOutputFolder(run.settings) + paths.image);
+  return linked.empty() ? picture : linked;
+}
+
+std::string PictureAnchor(std::int64_t index) { return "pic" + std::to_string(index + 1); }
+
+std::string CaptionText(const TRunState& run, std::int64_t index, const std::string& fileName) {
+  const std::string block = CaptionBlock(run, index, fileName);
+  std::string text;
+  for (std::size_t start = 0; start < block.size();) {
+    std::size_t end = block.find("<br>", start);
+    if (end == std::string::npos) end = block.size();
+    const std::string line = MarkupToText(std::string_view(block).substr(start, end - start));
+    if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+    start = end + 4;
+  }
+  return text;
+}
+
+std::string PictureText(const TRunState& run, std::int64_t index, const std::string& fileName) {
   std::string text;
   if (run.details) text = MarkupToText(run.details->ReadString(fileName, "Title", ""));
   if (text.empty()) text = PhotoTitle(run, index);  // text already, not markup
   if (text.empty() && run.details) text = MarkupToText(run.details->ReadString(fileName, "Ref", ""));
   if (text.empty()) text = ChangeFileExt(fileName, "");
-  return HtmlText(text);
+  return text;
+}
+
+std::string PictureAltText(const TRunState& run, std::int64_t index, const std::string& fileName) {
+  return HtmlText(PictureText(run, index, fileName));
 }
 
 TPixelSize ShownOnPage(const GallerySettings& s, std::int32_t width, std::int32_t height) {
@@ -156,11 +181,10 @@ std::string ModernGallery(TRunState& run) {
     ++run.imagesPlaced;
   }
   if (widest <= 0) widest = 240;
-  // The grid is at most as wide as the gallery's columns of its widest picture, so a wide screen
-  // shows the gallery's columns and a narrow one fewer.
-  const std::int64_t maxWidth = std::int64_t(run.columns) * (widest + kGridGap) - kGridGap;
+  // The style sheet makes the grid at most as wide as the gallery's columns of its widest
+  // picture, so a wide screen shows the gallery's columns and a narrower one fewer.
   std::string grid = "<div class=\"md-grid\" style=\"--cell: " + std::to_string(widest) +
-                     "px; max-width: " + std::to_string(maxWidth) + "px\">" + cells + "</div>";
+                     "px; --columns: " + std::to_string(run.columns) + "\">" + cells + "</div>";
   run.ui.SetProgress(std::min(run.imagesPlaced, 100));
   if (run.pageCount <= 1) return grid;
   return ModernPageNavigation(run, "Pages") + grid + ModernPageNavigation(run, "Pages, again");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GalleryCell.h"
 #include "GenerationRun.h"
 #include "Helpers.h"
 #include "PageBuild.h"
@@ -19,14 +20,30 @@ namespace pictalon {
 // The Modern style sheet's source in the data folder; the pages link it as "pictalon.css".
 constexpr const char* kModernStyleSource = "Modern/modern.css";
 
-// Copies kModernAssets into outputFolder. Throws Error("Cannot open file ...") when a source cannot be
-// read, Error("Cannot create file ...") when a copy cannot be written.
+// Copies kModernAssets into outputFolder and writes the gallery's list of pictures beside the
+// pages (WriteGalleryList). Throws Error("Cannot open file ...") when a source cannot be read,
+// Error("Cannot create file ...") when a file cannot be written.
 void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder);
 
-// The alt text of image-list entry index's picture, ready for the attribute: its typed title as
-// text (MarkupToText), else the photo's own title (see PhotoTitle), else its reference as text,
-// else its file name without the extension; escaped once.
+// The text that names image-list entry index's picture: its typed title as text (MarkupToText),
+// else the photo's own title (see PhotoTitle), else its reference as text, else its file name
+// without the extension. PictureAltText is the same, escaped once for the alt attribute.
+std::string PictureText(const TRunState& run, std::int64_t index, const std::string& fileName);
 std::string PictureAltText(const TRunState& run, std::int64_t index, const std::string& fileName);
+
+// The caption of image-list entry index as the text a browser shows of the cell's caption, one
+// line per caption line ("Title: ...", "Ref: ..."), '\n' between them; empty without a caption.
+std::string CaptionText(const TRunState& run, std::int64_t index, const std::string& fileName);
+
+// The id of image-list entry index's cell, the same on every run: "pic" and its place in the
+// gallery counted from 1.
+std::string PictureAnchor(std::int64_t index);
+
+// The pixel size of the JPEG at path turned upright; empty when it cannot be read.
+TPixelSize UprightSize(const std::string& path);
+// The size of the picture a cell links, which the viewer shows: the copy where images are copied
+// (the web copy when copies are resized), else picture, the size measured for the cell.
+TPixelSize LinkedPictureSize(const TRunState& run, const TCellPaths& paths, TPixelSize picture);
 
 // The width and height a Modern page shows a picture of this upright size at, as the scaling
 // settings say; empty for an empty size.

@@ -23,8 +23,10 @@ std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGallery
 
   // Pictures and style sheets. The right-click script is written into the pages themselves.
   add("pictalon.css", false);
-  if (tail.PageStyle == TPageStyle::Modern)
+  if (tail.PageStyle == TPageStyle::Modern) {
     for (const TModernAsset& asset : kModernAssets) add(asset.name, false);
+    add(kGalleryListName, false);
+  }
   if (settings.CopyImages.get()) {
     for (const std::string& image : images) {
       const std::string name = ExtractFileName(image);
@@ -56,6 +58,7 @@ bool IsSiteFileName(const std::string& name) {
   if (leaf == 0) {
     for (const TModernAsset& asset : kModernAssets)
       if (name == asset.name) return true;
+    if (name == kGalleryListName) return true;
     constexpr std::size_t kPrefix = 7, kSuffix = 5;  // "gallery", ".html"
     return name == "pictalon.css" ||
            (name.size() > kPrefix + kSuffix && name.size() < 32 && name.compare(0, kPrefix, "gallery") == 0 &&

@@ -402,9 +402,9 @@ describe("a Modern gallery in the browser", () => {
   let firstPageUrl;
   const errors = [];
 
-  // Opens page 1 in a fresh page of the given viewport, collecting console errors.
-  async function openFirstPage(width, height) {
-    const page = await (await browser.newContext({ viewport: { width, height } })).newPage();
+  // Opens page 1 (or url) in a fresh page of the given viewport, collecting console errors.
+  async function openFirstPage(width, height, { scale = 1, url = firstPageUrl } = {}) {
+    const page = await (await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale })).newPage();
     page.on("console", (message) => {
       if (message.type() === "error") errors.push(`${width}: ${message.text()}`);
     });
@@ -415,8 +415,32 @@ describe("a Modern gallery in the browser", () => {
       const reason = request.failure()?.errorText;
       if (reason !== "net::ERR_ABORTED") errors.push(`${width}: failed ${request.url()} ${reason}`);
     });
-    await page.goto(firstPageUrl, { waitUntil: "load" });
+    await page.goto(url, { waitUntil: "load" });
     return page;
+  }
+
+  // Waits until the viewer is open and its opening animation (a third of a second) has ended,
+  // after which keys act.
+  async function viewerOpened(page) {
+    await page.locator(".pswp--open").waitFor();
+    await page.waitForTimeout(700);
+  }
+  // The address of the picture the viewer shows.
+  async function shownPicture(page) {
+    const img = page.locator('.pswp__item[aria-hidden="false"] img.pswp__img:not(.pswp__img--placeholder)');
+    await img.waitFor({ state: "attached" });
+    return img.evaluate((element) => element.src);
+  }
+  const counter = (page) => page.locator(".pswp__counter").textContent();
+  const waitForCounter = (page, text) =>
+    page.waitForFunction((expected) => document.querySelector(".pswp__counter")?.textContent === expected, text);
+  // The picture links of a page of the gallery, read in a page of their own.
+  async function pictureLinks(url) {
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(url, { waitUntil: "load" });
+    const links = await page.$$eval(".md-grid a[data-pswp-width]", (as) => as.map((a) => a.href));
+    await page.context().close();
+    return links;
   }
 
   before(() => {
@@ -428,9 +452,11 @@ describe("a Modern gallery in the browser", () => {
     firstPageUrl = pathToFileURL(printed).href;
   });
 
-  for (const [width, height] of [[390, 844], [1366, 900]]) {
+  // Columns: two on a phone, the gallery's three on a wide screen, never fewer than two between.
+  const layouts = [[390, 844, 3, 2], [640, 900, 1, 2], [1366, 900, 1, 3]];
+  for (const [width, height, scale, columns] of layouts) {
     test(`at ${width} x ${height} nothing scrolls sideways and every picture is described and sized`, async () => {
-      const page = await openFirstPage(width, height);
+      const page = await openFirstPage(width, height, { scale });
       const seen = await page.evaluate(() => ({
         scrollWidth: document.documentElement.scrollWidth,
         clientWidth: document.documentElement.clientWidth,
@@ -441,6 +467,7 @@ describe("a Modern gallery in the browser", () => {
           width: img.getAttribute("width"),
           height: img.getAttribute("height"),
           right: img.getBoundingClientRect().right,
+          top: img.getBoundingClientRect().top,
         })),
       }));
       if (width === 390) {
@@ -450,8 +477,10 @@ describe("a Modern gallery in the browser", () => {
       }
       await page.context().close();
       assert.ok(seen.scrollWidth <= seen.clientWidth, `laid out ${seen.scrollWidth} wide in ${seen.clientWidth}`);
-      assert.equal(seen.columns, width === 390 ? 1 : 3, "the gallery's columns where they fit, fewer where not");
+      assert.equal(seen.columns, columns, "the gallery's columns where they fit, at least two");
       assert.equal(seen.images.length, 6);
+      const perRow = seen.images.filter((img) => Math.abs(img.top - seen.images[0].top) < 1).length;
+      assert.equal(perRow, columns, "pictures in the first row");
       for (const img of seen.images) {
         assert.ok(img.alt, `${img.name}: alt`);
         assert.match(img.width ?? "", /^\d+$/, `${img.name}: width`);
@@ -467,20 +496,10 @@ describe("a Modern gallery in the browser", () => {
   test("a click opens the linked picture in the viewer; arrows, Escape and focus behave", async () => {
     const page = await openFirstPage(1366, 900);
     const links = await page.$$eval(".md-grid a[data-pswp-width]", (as) => as.map((a) => a.href));
-    // Keys act once the opening animation (a third of a second) has ended.
-    const opened = async () => {
-      await page.locator(".pswp--open").waitFor();
-      await page.waitForTimeout(700);
-    };
-    const shownPicture = async () => {
-      const img = page.locator('.pswp__item[aria-hidden="false"] img.pswp__img:not(.pswp__img--placeholder)');
-      await img.waitFor({ state: "attached" });
-      return img.evaluate((element) => element.src);
-    };
     await page.locator(".md-grid a[data-pswp-width]").first().click();
-    await opened();
+    await viewerOpened(page);
     assert.equal(page.url(), firstPageUrl, "no page load");
-    assert.equal(await shownPicture(), links[0]);
+    assert.equal(await shownPicture(page), links[0]);
     assert.equal(await page.getAttribute(".pswp", "role"), "dialog");
     assert.equal(await page.getAttribute(".pswp", "aria-label"), "Picture viewer");
     const viewerMenuPrevented = await page.evaluate(() => {
@@ -499,15 +518,94 @@ describe("a Modern gallery in the browser", () => {
     await page.keyboard.press("Escape");
     await page.locator(".pswp").waitFor({ state: "detached" });
     const focused = await page.evaluate(() => document.activeElement?.href);
-    assert.equal(focused, links[0], "focus is back on the link that opened the viewer");
+    assert.equal(focused, links[1], "focus is on the link of the picture last shown");
+    assert.equal(page.url(), firstPageUrl, "a picture of this page leaves the visitor on it");
 
     // Back in the browser closes the viewer and stays on the page.
     await page.locator(".md-grid a[data-pswp-width]").nth(2).click();
-    await opened();
+    await viewerOpened(page);
     await page.goBack();
     await page.locator(".pswp").waitFor({ state: "detached" });
     assert.equal(page.url(), firstPageUrl);
     await page.context().close();
+  });
+
+  test("the viewer goes through the whole gallery, stops at its ends and closes on the picture's page", async () => {
+    const secondPageUrl = firstPageUrl.replace(/gallery1\.html$/, "gallery2.html");
+    const [first, second] = [await pictureLinks(firstPageUrl), await pictureLinks(secondPageUrl)];
+    const total = first.length + second.length;
+    assert.equal(total, samples.length + 1, "two pages hold every photo");
+
+    const page = await openFirstPage(1366, 900);
+    await page.locator(".md-grid a[data-pswp-width]").last().click();
+    await viewerOpened(page);
+    assert.equal(await counter(page), `${first.length} / ${total}`);
+    assert.equal(await shownPicture(page), first.at(-1));
+    await page.keyboard.press("ArrowRight");
+    await waitForCounter(page, `${first.length + 1} / ${total}`);
+    assert.equal(await shownPicture(page), second[0], "the first picture of page 2 follows the last of page 1");
+
+    // The download link names the picture shown, and it is the picture linked.
+    const download = page.locator(".pswp__button--md-download");
+    assert.equal(await download.evaluate((a) => a.href), second[0]);
+    assert.equal(await download.getAttribute("download"), decodeURIComponent(second[0].split("/").pop()));
+    assert.equal(await download.getAttribute("aria-label"), "Download picture");
+
+    // Closing on a picture of page 2 leads there, at its cell; Back returns to page 1.
+    await page.waitForTimeout(500);
+    await page.keyboard.press("Escape");
+    await page.waitForURL(/gallery2\.html#pic\d+$/);
+    const anchor = new URL(page.url()).hash.slice(1);
+    assert.equal(await page.locator(`#${anchor} a[data-pswp-width]`).evaluate((a) => a.href), second[0]);
+    await page.goBack();
+    await page.waitForURL(firstPageUrl);
+
+    // Opened on page 2 it counts the whole gallery too, and stops at the last picture.
+    await page.goto(secondPageUrl, { waitUntil: "load" });
+    await page.locator(".md-grid a[data-pswp-width]").last().click();
+    await viewerOpened(page);
+    assert.equal(await counter(page), `${total} / ${total}`);
+    await page.keyboard.press("ArrowRight");
+    await page.waitForTimeout(700);
+    assert.equal(await counter(page), `${total} / ${total}`, "no way round to the first");
+    assert.equal(await shownPicture(page), second.at(-1));
+    await page.context().close();
+  });
+
+  test("the slideshow advances, pauses by key and waits while the pointer is on a control", async () => {
+    const page = await openFirstPage(1366, 900);
+    await page.locator(".md-grid a[data-pswp-width]").first().click();
+    await viewerOpened(page);
+    const button = page.locator(".pswp__button--md-slideshow");
+    assert.equal(await button.getAttribute("aria-label"), "Start slideshow (P)");
+    await button.click();
+    assert.equal(await button.getAttribute("aria-label"), "Pause slideshow (P)");
+    // The pointer on the button holds the slideshow; away from it, the next picture comes.
+    await page.waitForTimeout(5000);
+    assert.match(await counter(page), /^1 \//, "the pointer on a control holds it");
+    await page.mouse.move(683, 450);
+    await page.waitForFunction(() => /^2 \//.test(document.querySelector(".pswp__counter")?.textContent), null,
+                               { timeout: 30000 });
+    await page.keyboard.press("p");
+    assert.equal(await button.getAttribute("aria-label"), "Start slideshow (P)");
+    const paused = await counter(page);
+    await page.waitForTimeout(5000);
+    assert.equal(await counter(page), paused, "a paused slideshow stays");
+    await page.context().close();
+  });
+
+  test("the viewer speaks the page's language", async () => {
+    const german = path.join(path.dirname(fileURLToPath(firstPageUrl)), "de.html");
+    fs.writeFileSync(german, fs.readFileSync(fileURLToPath(firstPageUrl), "utf8").replace('<html lang="en">', '<html lang="de-AT">'));
+    const page = await openFirstPage(1366, 900, { url: pathToFileURL(german).href });
+    await page.locator(".md-grid a[data-pswp-width]").first().click();
+    await viewerOpened(page);
+    assert.equal(await page.getAttribute(".pswp", "aria-label"), "Bildbetrachter");
+    assert.equal(await page.getAttribute(".pswp__button--close", "aria-label"), "Schlie\u00dfen (Esc)");
+    assert.equal(await page.getAttribute(".pswp__button--md-slideshow", "aria-label"), "Diashow starten (P)");
+    assert.equal(await page.getAttribute(".pswp__button--md-download", "aria-label"), "Bild herunterladen");
+    await page.context().close();
+    fs.rmSync(german);
   });
 
   test("axe-core finds no violation, on either page", async () => {

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "GalleryList.h"
 #include "Helpers.h"
 #include "ModernPage.h"
 #include "SiteFiles.h"
+#include "TestJpeg.h"
 
 namespace pictalon::test {
 namespace {
@@ -92,7 +94,7 @@ TEST_F(ModernPageTest, RunWritesSemanticPagesFromTheModernTemplate) {
   const std::string page2 = Page(2);
   EXPECT_EQ(page2.find("<table"), std::string::npos);
   EXPECT_EQ(page2.find("classic"), std::string::npos) << "the Modern template, not the chosen one";
-  for (const char* part : {"<header", "<main", "<footer", "<figure class=\"md-cell\">",
+  for (const char* part : {"<header", "<main", "<footer", "<figure class=\"md-cell\" id=\"pic5\">",
                            "<meta name=\"description\" content=\"Summer by the sea\">",
                            "<title>Sea &amp; Sky</title>", "<h1>Sea & <b>Sky</b></h1>",
                            "<link rel=\"icon\" href=\"assets/icon.svg\"",
@@ -110,7 +112,7 @@ TEST_F(ModernPageTest, RunWritesSemanticPagesFromTheModernTemplate) {
 
   // The first row loads at once, the second lazily; the portrait picture is sized upright.
   const std::string p5 = images[4], p7 = images[6];
-  EXPECT_NE(page2.find("<figure class=\"md-cell\"><a href=\"" + p5 + "\" target=\"new\" data-pswp-width=\"400\" "
+  EXPECT_NE(page2.find("<figure class=\"md-cell\" id=\"pic5\"><a href=\"" + p5 + "\" target=\"new\" data-pswp-width=\"400\" "
                        "data-pswp-height=\"300\"><img src=\"" + p5 + "\" alt=\"p5\" width=\"200\" height=\"150\" "
                        "decoding=\"async\"></a><figcaption>p5.jpg</figcaption></figure>"),
             std::string::npos)
@@ -118,7 +120,7 @@ TEST_F(ModernPageTest, RunWritesSemanticPagesFromTheModernTemplate) {
   EXPECT_NE(page2.find("alt=\"p7\" width=\"200\" height=\"150\" loading=\"lazy\" decoding=\"async\">"),
             std::string::npos);
   EXPECT_NE(Page(1).find("alt=\"p3\" width=\"200\" height=\"300\" loading=\"lazy\""), std::string::npos);
-  EXPECT_NE(page2.find("<div class=\"md-grid\" style=\"--cell: 200px; max-width: 416px\">"), std::string::npos);
+  EXPECT_NE(page2.find("<div class=\"md-grid\" style=\"--cell: 200px; --columns: 2\">"), std::string::npos);
 
   // The site: the style sheet from the Modern one with no cell style, the viewer and the icon.
   const std::string css = ReadFile(Out() + "pictalon.css");
@@ -132,6 +134,7 @@ TEST_F(ModernPageTest, RunWritesSemanticPagesFromTheModernTemplate) {
   std::vector<std::string> listed, written = {"pictalon.css"};
   for (const TSiteFile& file : SiteFiles(s, run.tail, images)) listed.push_back(file.name);
   for (const TModernAsset& file : kModernAssets) written.push_back(file.name);
+  written.push_back(kGalleryListName);
   for (int page = 1; page <= 3; ++page) written.push_back("gallery" + std::to_string(page) + ".html");
   EXPECT_EQ(listed, written);
   for (const std::string& name : listed) EXPECT_TRUE(IsSiteFileName(name)) << name;
@@ -260,8 +263,88 @@ TEST_F(ModernPageTest, PicturesLinkInEveryLinkModeAndCaptionsAsTheModeSays) {
     s.FileNameAsCaption.set(c.caption);
     run.imagesPlaced = 0;
     const std::string grid = ModernGallery(run);
-    EXPECT_NE(grid.find("<figure class=\"md-cell\">" + c.figure + "</figure>"), std::string::npos) << grid;
+    EXPECT_NE(grid.find("<figure class=\"md-cell\" id=\"pic1\">" + c.figure + "</figure>"), std::string::npos) << grid;
   }
+}
+
+// The viewer's list holds text and addresses only: nothing in it can end its script or its
+// string, whatever a title or a name holds.
+TEST_F(ModernPageTest, JsonStringsStayTextInAScript) {
+  struct Case {
+    std::string text, json;
+  } cases[] = {
+      {"Sea", "\"Sea\""},
+      {"a \"b\" \\c", "\"a \\\"b\\\" \\\\c\""},
+      {"</script><!--", "\"\\u003c/script\\u003e\\u003c!--\""},
+      {"Tom & Jerry", "\"Tom \\u0026 Jerry\""},
+      {std::string("tab\tline\nnul", 12) + '\0' + "\x1f", "\"tab\\u0009line\\u000anul\\u0000\\u001f\""},
+      {"end\xE2\x80\xA8para\xE2\x80\xA9", "\"end\\u2028para\\u2029\""},
+      {"Z\xC3\xBCrich \xE2\x80\xA6", "\"Z\xC3\xBCrich \xE2\x80\xA6\""},
+      {"cut \xE2\x80", "\"cut \xE2\x80\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(JsonString(c.text), c.json);
+  }
+}
+
+// Each entry of the viewer's list: the linked picture at its size, the page its cell stands on
+// and the cell's id, its name and caption as text (typed markup read as text, a photo's own title
+// kept as it is), and addresses that stay addresses of its own file whatever its name.
+TEST_F(ModernPageTest, GalleryListEntriesGiveEachPicturesPageAndText) {
+  GallerySettings& s = run.settings;
+  s.CopyImages.set(true);
+  s.HyperlinkImages.set(true);
+  s.FileNameAsCaption.set(true);
+  run.tail.ResizeCopies = true;
+  run.tail.PhotoCaptions = true;
+  run.rows = 1;
+  run.columns = 2;
+  run.details.emplace();
+  run.details->SetText(
+      "[a.jpg]\r\nTitle=<img src=x onerror=\"alert(1)\">Sea &amp; <b>sky</b></script>\r\nRef=R&lt;1&gt;\r\n");
+  run.imageList = {Image("a.jpg", 1600, 1200),
+                   dir.write("photos/t.jpg", WithApp1(MakeJpeg(90, 120), XmpPayload("</script><b>Tom</b> & \"Jerry\""))),
+                   dir.write("photos/broken.jpg", "no picture"), Image("Paris, France.jpg", 40, 30),
+                   Image("100%#1.jpg", 40, 30), Image("http:x.jpg", 40, 30)};
+  dir.write("Output/gallimgs/a.jpg", MakeJpeg(800, 600));
+  const std::string entries[] = {
+      R"({"src":"gallimgs/a.jpg","w":800,"h":600,"page":1,"anchor":"pic1","alt":"Sea \u0026 sky",)"
+      R"("caption":"Title: Sea \u0026 sky\u000aRef: R\u003c1\u003e","download":"gallimgs/a.jpg"})",
+      R"({"src":"gallimgs/t.jpg","w":90,"h":120,"page":1,"anchor":"pic2",)"
+      R"("alt":"\u003c/script\u003e\u003cb\u003eTom\u003c/b\u003e \u0026 \"Jerry\"",)"
+      R"("caption":"Title: \u003c/script\u003e\u003cb\u003eTom\u003c/b\u003e \u0026 \"Jerry\"","download":"gallimgs/t.jpg"})",
+      "",
+      R"({"src":"gallimgs/Paris%2C%20France.jpg","w":40,"h":30,"page":2,"anchor":"pic4","alt":"Paris, France",)"
+      R"("caption":"Paris, France.jpg","download":"gallimgs/Paris%2C%20France.jpg"})",
+      R"({"src":"gallimgs/100%25%231.jpg","w":40,"h":30,"page":3,"anchor":"pic5","alt":"100%#1",)"
+      R"("caption":"100%#1.jpg","download":"gallimgs/100%25%231.jpg"})",
+      R"({"src":"gallimgs/http:x.jpg","w":40,"h":30,"page":3,"anchor":"pic6","alt":"http:x",)"
+      R"("caption":"http:x.jpg","download":"gallimgs/http:x.jpg"})",
+  };
+  for (std::size_t i = 0; i < run.imageList.size(); ++i) {
+    SCOPED_TRACE(run.imageList[i]);
+    EXPECT_EQ(GalleryListEntry(run, std::int64_t(i)), entries[i]);
+  }
+
+  // The written list: the readable pictures in gallery order; none when the pictures are not
+  // linked, so it names no file the pages do not.
+  WriteGalleryList(run, Out());
+  EXPECT_EQ(ReadFile(Out() + kGalleryListName),
+            "/* The pictures of this gallery, for its viewer (assets/viewer.js). */\nwindow.pictalonGallery = [\n" +
+                entries[0] + ",\n" + entries[1] + ",\n" + entries[3] + ",\n" + entries[4] + ",\n" + entries[5] + "\n];\n");
+  s.HyperlinkImages.set(false);
+  WriteGalleryList(run, Out());
+  EXPECT_EQ(ReadFile(Out() + kGalleryListName),
+            "/* The pictures of this gallery, for its viewer (assets/viewer.js). */\nwindow.pictalonGallery = [\n];\n");
+}
+
+// A phone shows two pictures a row, 8 pixels apart; the pictures' sizes attribute counts on it.
+TEST_F(ModernPageTest, StyleSheetGivesAPhoneTwoColumns) {
+  const std::string css = ReadFile(dir.path() + "Data/" + kModernStyleSource);
+  const std::string phone = "@media (max-width: 599.98px) {\n    .md-grid {\n"
+                            "        grid-template-columns: repeat(2, minmax(0, 1fr));\n        gap: 8px;\n";
+  EXPECT_NE(css.find(phone), std::string::npos);
 }
 
 TEST_F(ModernPageTest, MissingViewerFileFailsTheRunAndClassicWritesNone) {

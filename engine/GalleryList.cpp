@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 Pictalon developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GalleryList.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Error.h"
+#include "GalleryCell.h"
+#include "Helpers.h"
+#include "ModernPage.h"
+#include "Platform.h"
+#include "TextUtil.h"
+
+namespace pictalon {
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '"' || byte == '\\') {
+      out += '\\';
+      out += text[i];
+    } else if (byte < 0x20 || byte == '<' || byte == '>' || byte == '&') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else if (byte == 0xE2 && i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+      // U+2028 and U+2029 end a line in older script engines.
+      out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out + "\"";
+}
+
+std::string GalleryListEntry(const TRunState& run, std::int64_t index) {
+  const TCellPaths paths = CellPaths(run, run.imageList[static_cast<std::size_t>(index)]);
+  const TPixelSize picture = UprightSize(paths.measured);
+  if (picture.empty()) return {};
+  const TPixelSize linked = LinkedPictureSize(run, paths, picture);
+  // The link's attribute read back as a browser reads it: the same address, unescaped.
+  const std::string src = MarkupToText(LinkAddress(run.settings, paths));
+  const std::int64_t perPage = std::max<std::int64_t>(1, std::int64_t(run.rows) * run.columns);
+  return "{\"src\":" + JsonString(src) + ",\"w\":" + std::to_string(linked.width) +
+         ",\"h\":" + std::to_string(linked.height) + ",\"page\":" + std::to_string(index / perPage + 1) +
+         ",\"anchor\":" + JsonString(PictureAnchor(index)) +
+         ",\"alt\":" + JsonString(PictureText(run, index, paths.fileName)) +
+         ",\"caption\":" + JsonString(CaptionText(run, index, paths.fileName)) + ",\"download\":" + JsonString(src) +
+         "}";
+}
+
+void WriteGalleryList(const TRunState& run, const std::string& outputFolder) {
+  std::string entries;
+  if (run.settings.HyperlinkImages.get()) {
+    for (std::size_t i = 0; i < run.imageList.size(); ++i) {
+      const std::string entry = GalleryListEntry(run, static_cast<std::int64_t>(i));
+      if (!entry.empty()) entries += (entries.empty() ? "\n" : ",\n") + entry;
+    }
+  }
+  const std::string destination = outputFolder + kGalleryListName;
+  const std::string script =
+      "/* The pictures of this gallery, for its viewer (assets/viewer.js). */\nwindow.pictalonGallery = [" + entries +
+      "\n];\n";
+  if (!WriteFileIfChanged(destination, script)) throw Error("Cannot create file " + destination);
+}
+
+}  // namespace pictalon
