@@ -59,6 +59,7 @@ inline constexpr TModernAsset kModernAssets[] = {
     {"PhotoSwipe/photoswipe-lightbox.umd.min.js", "assets/photoswipe-lightbox.umd.min.js"},
     {"PhotoSwipe/photoswipe.umd.min.js", "assets/photoswipe.umd.min.js"},
     {"Modern/viewer.js", "assets/viewer.js"},
+    {"Modern/info.js", "assets/info.js"},
     {"Modern/icon.svg", "assets/icon.svg"},
     {"Modern/download.js", "assets/download.js"},
     {"Modern/slideshow.js", "assets/slideshow.js"},

@@ -174,6 +174,56 @@ std::string TimeText(std::string_view text) {
   return {};
 }
 
+// "Canon EOS R6" of the make "Canon" and the model "Canon EOS R6", "NIKON D750" of "NIKON
+// CORPORATION" and "NIKON D750": the make only where the model does not start with its name.
+std::string CameraText(const std::string& make, const std::string& model) {
+  const std::string name = make.substr(0, make.find(' '));
+  if (model.empty()) return make;
+  if (name.empty() || (model.size() >= name.size() && SameTextIgnoringCase(model.substr(0, name.size()), name) &&
+                       (model.size() == name.size() || model[name.size()] == ' ')))
+    return model;
+  return PhotoText(make + " " + model, TTextBytes::Utf8);
+}
+
+// A positive rational of an Exif field as numerator and denominator; false when the field is
+// missing, of no number, zero or negative.
+bool PositiveRational(const Exiv2::ExifData& exif, const char* key, std::int64_t& numerator,
+                      std::int64_t& denominator) {
+  auto it = exif.findKey(Exiv2::ExifKey(key));
+  if (it == exif.end() || it->count() == 0) return false;
+  const Exiv2::Rational value = it->toRational(0);
+  numerator = value.first;
+  denominator = value.second;
+  if (denominator < 0) {
+    numerator = -numerator;
+    denominator = -denominator;
+  }
+  return numerator > 0 && denominator > 0;
+}
+
+// numerator / denominator to one decimal place, without a trailing ".0": "2.8", "35". Integer
+// arithmetic, so that the text is the same whatever the process's locale.
+std::string Decimal(std::int64_t numerator, std::int64_t denominator) {
+  const std::int64_t tenths = (numerator * 10 + denominator / 2) / denominator;
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+}
+
+// "1/250 s · f/2.8 · ISO 200 · 35 mm", of what the photo holds; a time of a quarter second or
+// more as a decimal ("0.5 s", "2 s").
+std::string ExposureText(const Exiv2::ExifData& exif) {
+  std::vector<std::string> parts;
+  std::int64_t n = 0, d = 0;
+  if (PositiveRational(exif, "Exif.Photo.ExposureTime", n, d))
+    parts.push_back((n * 4 < d ? "1/" + Decimal(d, n) : Decimal(n, d)) + " s");
+  if (PositiveRational(exif, "Exif.Photo.FNumber", n, d)) parts.push_back("f/" + Decimal(n, d));
+  auto iso = exif.findKey(Exiv2::ExifKey("Exif.Photo.ISOSpeedRatings"));
+  if (iso != exif.end() && iso->count() > 0 && iso->toLong(0) > 0) parts.push_back("ISO " + std::to_string(iso->toLong(0)));
+  if (PositiveRational(exif, "Exif.Photo.FocalLength", n, d)) parts.push_back(Decimal(n, d) + " mm");
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : " \u00b7 ") + part;
+  return text;
+}
+
 // What of a JPEG's segments the metadata library is given: the first Exif and the first XMP
 // segment (the only ones it reads; 64 KB at most each) and the IPTC segments up to this much in
 // all. IPTC may span segments without end; a larger block is left out whole.
@@ -270,6 +320,10 @@ TPhotoMetadata ReadPhotoMetadata(const std::string& path, const std::string& lan
     if (meta.description.empty()) meta.description = IptcText(iptc, "Iptc.Application2.Caption", iptcUtf8);
     meta.taken = TimeText(ExifText(exif, "Exif.Photo.DateTimeOriginal"));
     if (meta.taken.empty()) meta.taken = TimeText(XmpText(xmp, "Xmp.photoshop.DateCreated", language));
+    meta.camera = CameraText(ExifText(exif, "Exif.Image.Make"), ExifText(exif, "Exif.Image.Model"));
+    meta.lens = ExifText(exif, "Exif.Photo.LensModel");
+    if (meta.lens.empty()) meta.lens = XmpText(xmp, "Xmp.aux.Lens", language);
+    meta.exposure = ExposureText(exif);
   } catch (...) {
     // A damaged block: what was read before it stands, the rest is unknown.
   }
@@ -303,7 +357,9 @@ std::string CacheFilePath(bool forWriting) {
   return (forWriting ? GetUserDataFolder() : GetUserDataFolderPath()) + "photo-metadata.cache";
 }
 
-constexpr char kCacheHeader[] = "Pictalon photo metadata 1 ";
+// The version goes up whenever the entries hold more, so that a cache of an earlier version is
+// not taken and its photos are read again.
+constexpr char kCacheHeader[] = "Pictalon photo metadata 2 ";
 
 // Fields are separated by tabs and lines end with LF; a tab, line break or backslash inside a
 // text is written as \t, \n, \r or \\.
@@ -336,12 +392,24 @@ std::string Unescaped(std::string_view text) {
   return out;
 }
 
-// The cache file's bounds: no entry's line can be longer (a path and two texts of kMaxPhotoText
+// The cache file's bounds: no entry's line can be longer (a path and five texts of kMaxPhotoText
 // characters, each escaped), and what lies past the entries or bytes given is not loaded (those
 // photos are read again), so a huge or damaged file costs no more than this.
 constexpr std::size_t kMaxCacheLine = 64 * 1024;
 constexpr std::size_t kMaxCacheEntries = 100000;
 constexpr std::uint64_t kMaxCacheBytes = 32 * 1024 * 1024;
+
+// A photo's metadata as the fields of a line of the cache or the photo titles file, and back; the
+// files lie outside the program too, so their texts pass through PhotoText again.
+constexpr std::size_t kMetadataFields = 6;
+std::string MetadataFields(const TPhotoMetadata& meta) {
+  return Escaped(meta.title) + "\t" + Escaped(meta.description) + "\t" + Escaped(meta.taken) + "\t" +
+         Escaped(meta.camera) + "\t" + Escaped(meta.lens) + "\t" + Escaped(meta.exposure);
+}
+TPhotoMetadata MetadataOfFields(const std::string_view* fields) {
+  auto text = [&](std::size_t n) { return PhotoText(Unescaped(fields[n]), TTextBytes::Utf8); };
+  return {text(0), text(1), TimeText(Unescaped(fields[2])), text(3), text(4), text(5)};
+}
 
 // The tab-separated fields of a line, when it has exactly count of them.
 bool SplitFields(std::string_view line, std::string_view* fields, std::size_t count) {
@@ -371,8 +439,8 @@ std::vector<TCachedPhotoMetadata> ReadPhotoMetadataCache(const std::string& path
   while (entries.size() < kMaxCacheEntries) {
     const TLineReader::TResult result = reader.Next(line);
     if (result == TLineReader::TResult::End || result == TLineReader::TResult::Cut) break;
-    std::string_view fields[7];
-    if (result != TLineReader::TResult::Line || !SplitFields(line, fields, 7)) continue;
+    std::string_view fields[4 + kMetadataFields];
+    if (result != TLineReader::TResult::Line || !SplitFields(line, fields, 4 + kMetadataFields)) continue;
     TCachedPhotoMetadata& e = entries.emplace_back();
     e.path = Unescaped(fields[0]);
     char* stop = nullptr;
@@ -380,9 +448,7 @@ std::vector<TCachedPhotoMetadata> ReadPhotoMetadataCache(const std::string& path
     e.size = std::strtoll(numbers.c_str(), &stop, 10);
     e.seconds = std::strtoll(stop, &stop, 10);
     e.nanoseconds = std::strtoll(stop, &stop, 10);
-    // The file lies outside the program too: its texts pass through PhotoText again.
-    e.meta = {PhotoText(Unescaped(fields[4]), TTextBytes::Utf8), PhotoText(Unescaped(fields[5]), TTextBytes::Utf8),
-              TimeText(Unescaped(fields[6]))};
+    e.meta = MetadataOfFields(fields + 4);
   }
   return entries;
 }
@@ -440,8 +506,7 @@ bool SavePhotoMetadataCache() {
     }
     const TCacheEntry& e = it->second;
     text += Escaped(it->first) + "\t" + std::to_string(e.size) + "\t" + std::to_string(e.seconds) + "\t" +
-            std::to_string(e.nanoseconds) + "\t" + Escaped(e.meta.title) + "\t" +
-            Escaped(e.meta.description) + "\t" + Escaped(e.meta.taken) + "\n";
+            std::to_string(e.nanoseconds) + "\t" + MetadataFields(e.meta) + "\n";
     ++it;
   }
   if (!WriteFileAtomic(CacheFilePath(true), text)) return false;
@@ -450,33 +515,33 @@ bool SavePhotoMetadataCache() {
 }
 
 namespace {
-constexpr char kTitlesHeader[] = "Pictalon photo titles 1";
+constexpr char kTitlesHeader[] = "Pictalon photo titles 2";
 }  // namespace
 
 bool WritePhotoTitlesFile(const std::string& path, const std::vector<std::string>& images) {
   std::string text = std::string(kTitlesHeader) + "\n";
   for (const std::string& image : images)
-    text += Escaped(image) + "\t" + Escaped(PhotoMetadata(image).title) + "\n";
+    text += Escaped(image) + "\t" + MetadataFields(PhotoMetadata(image)) + "\n";
   return WriteFileAtomic(path, text);
 }
 
 bool ReadPhotoTitlesFile(const std::string& path, const std::vector<std::string>& images,
-                         std::vector<std::string>& titles) {
-  titles.clear();
+                         std::vector<TPhotoMetadata>& metadata) {
+  metadata.clear();
   // Its lines are as long as the cache's at most, and there is one per image.
   TLineReader reader(path, kMaxCacheLine, (images.size() + 1) * std::uint64_t(kMaxCacheLine + 1));
   std::string line;
   if (reader.Next(line) != TLineReader::TResult::Line || line != kTitlesHeader) return false;
-  titles.reserve(images.size());
-  std::string_view fields[2];
+  metadata.reserve(images.size());
+  std::string_view fields[1 + kMetadataFields];
   for (const std::string& image : images) {
-    if (reader.Next(line) != TLineReader::TResult::Line || !SplitFields(line, fields, 2) ||
+    if (reader.Next(line) != TLineReader::TResult::Line || !SplitFields(line, fields, 1 + kMetadataFields) ||
         Unescaped(fields[0]) != image)
       break;
-    titles.push_back(PhotoText(Unescaped(fields[1]), TTextBytes::Utf8));
+    metadata.push_back(MetadataOfFields(fields + 1));
   }
-  if (titles.size() == images.size() && reader.Next(line) == TLineReader::TResult::End) return true;
-  titles.clear();
+  if (metadata.size() == images.size() && reader.Next(line) == TLineReader::TResult::End) return true;
+  metadata.clear();
   return false;
 }
 

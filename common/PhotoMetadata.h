@@ -15,15 +15,20 @@ namespace pictalon {
 constexpr std::size_t kMaxPhotoText = 2000;
 
 // Texts are UTF-8 without control characters (a tab or line break is a blank), trimmed, at most
-// kMaxPhotoText characters.
+// kMaxPhotoText characters. Nothing of where the photo was taken is read.
 struct TPhotoMetadata {
   std::string title;        // empty when the photo has none
   std::string description;  // likewise
   // "YYYY-MM-DD HH:MM:SS" or a leading part of it (the time as the camera kept it, without its
   // zone), so that texts sort as times; empty when unknown.
   std::string taken;
+  // Of the camera: "Canon EOS R6", the make and the model, the make only where the model does
+  // not already start with its name; the lens's model; what of "1/250 s · f/2.8 · ISO 200 · 35 mm"
+  // the photo holds, in that order. Each empty when the photo has none.
+  std::string camera{}, lens{}, exposure{};
   friend bool operator==(const TPhotoMetadata& a, const TPhotoMetadata& b) {
-    return a.title == b.title && a.description == b.description && a.taken == b.taken;
+    return a.title == b.title && a.description == b.description && a.taken == b.taken &&
+           a.camera == b.camera && a.lens == b.lens && a.exposure == b.exposure;
   }
 };
 
@@ -39,8 +44,10 @@ std::string UserLanguage();
 // Reads the photo at path (a JPEG, judged by its first bytes; only its metadata segments are
 // read, an IPTC block above 1 MB is passed over): the title (XMP dc:title, IPTC Object Name, Exif ImageDescription,
 // XPTitle: the first that is not blank and not a camera's fixed text), the description (XMP
-// dc:description, IPTC Caption) and the time taken (Exif DateTimeOriginal, else XMP
-// photoshop:DateCreated). XMP language alternatives give language's text, else x-default.
+// dc:description, IPTC Caption), the time taken (Exif DateTimeOriginal, else XMP
+// photoshop:DateCreated), the camera (Exif Make and Model), the lens (Exif LensModel, else XMP
+// aux:Lens) and the exposure (Exif ExposureTime, FNumber, ISOSpeedRatings, FocalLength). XMP
+// language alternatives give language's text, else x-default.
 // Never throws: a missing, unreadable or damaged file gives what could be read, or nothing.
 TPhotoMetadata ReadPhotoMetadata(const std::string& path, const std::string& language);
 
@@ -76,15 +83,23 @@ public:
 // next run then reads those photos again.
 bool SavePhotoMetadataCache();
 
-// The photo titles file hands a run's own titles from the front end, which has brought the cache
-// up to date, to the engine, which then neither looks at the photos nor loads the cache file: a
-// line per image, its path and its own title. Write gives false when it cannot be written.
+// Whether a gallery's pages show anything the photos say about themselves: their titles as
+// captions, or the information panel of Modern pages' viewer.
+inline bool UsesPhotoMetadata(const TGalleryTail& tail) {
+  return tail.PhotoCaptions || tail.PageStyle == TPageStyle::Modern;
+}
+
+// The photo titles file hands what a run's photos say about themselves from the front end, which
+// has brought the cache up to date, to the engine, which then neither looks at the photos nor
+// loads the cache file: a line per image, its path and its metadata. Write gives false when it
+// cannot be written.
 bool WritePhotoTitlesFile(const std::string& path, const std::vector<std::string>& images);
-// The titles by image index; false when the file is missing, unreadable, damaged or names other
-// images than these (a file left by an earlier run): the caller then reads the titles itself.
-// Lines are read one at a time up to a bound and the titles bounded as a photo's own are.
+// The metadata by image index; false when the file is missing, unreadable, damaged, of another
+// version or names other images than these (a file left by an earlier run): the caller then reads
+// the metadata itself. Lines are read one at a time up to a bound and the texts bounded and
+// cleaned as a photo's own are.
 bool ReadPhotoTitlesFile(const std::string& path, const std::vector<std::string>& images,
-                         std::vector<std::string>& titles);
+                         std::vector<TPhotoMetadata>& metadata);
 
 // Orders a list of image paths. ByName keeps it as it was listed (a folder lists by file name);
 // ByDate puts it in the order the photos were taken, those without a time after the dated ones,

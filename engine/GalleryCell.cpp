@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Helpers.h"
-#include "PhotoMetadata.h"
+#include "PictureInfo.h"
 #include "Platform.h"
 #include "TextUtil.h"
 
@@ -105,11 +105,7 @@ std::string CaptionBlock(const TRunState& run, std::int64_t index, const std::st
 
 const std::string& PhotoTitle(const TRunState& run, std::int64_t index) {
   static const std::string none;
-  if (!run.tail.PhotoCaptions || index < 0 || std::size_t(index) >= run.imageList.size()) return none;
-  if (run.photoTitles.empty()) run.photoTitles.resize(run.imageList.size());
-  std::optional<std::string>& title = run.photoTitles[std::size_t(index)];
-  if (!title) title = PhotoMetadata(run.imageList[std::size_t(index)]).title;
-  return *title;
+  return run.tail.PhotoCaptions ? PhotoOwnMetadata(run, index).title : none;
 }
 
 std::array<std::string, 3> GraphicAddresses(const GallerySettings& s, const std::vector<std::string>& images) {

@@ -82,11 +82,11 @@ bool RunGeneration(const std::string& settingsPath, TEngineUi& ui) {
     return false;
   }
 
-  // The titles the front end read for this run; without them (an older front end) each is read
-  // from the photo when first asked for.
-  if (std::vector<std::string> titles;
-      run.tail.PhotoCaptions && ReadPhotoTitlesFile(PhotoTitlesFilePath(), run.imageList, titles))
-    run.photoTitles.assign(std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
+  // What the front end read of the photos for this run; without it (an older front end) each is
+  // read from the photo when first asked for.
+  if (std::vector<TPhotoMetadata> metadata;
+      UsesPhotoMetadata(run.tail) && ReadPhotoTitlesFile(PhotoTitlesFilePath(), run.imageList, metadata))
+    run.photoMetadata.assign(std::make_move_iterator(metadata.begin()), std::make_move_iterator(metadata.end()));
   run.graphicAddresses = GraphicAddresses(run.settings, run.imageList);
 
   bool partialPage = false;

@@ -15,6 +15,7 @@
 #include "GalleryFile.h"
 #include "IniDocument.h"
 #include "PageBuild.h"
+#include "PhotoMetadata.h"
 #include "TypeDef.h"
 
 namespace pictalon {
@@ -68,10 +69,10 @@ struct TRunState {
   std::optional<std::array<std::string, 3>> graphicAddresses;
   std::int32_t lastImageWidth = 0;
   std::int32_t lastImageHeight = 0;
-  // The photos' own titles by image-list index: those the front end handed over in the photo
-  // titles file, else each read when first asked for (PhotoTitle) from the metadata cache file,
-  // which the front end has brought up to date before the run.
-  mutable std::vector<std::optional<std::string>> photoTitles;
+  // What the photos say about themselves by image-list index: what the front end handed over in
+  // the photo titles file, else each read when first asked for (PhotoOwnMetadata) from the
+  // metadata cache file, which the front end has brought up to date before the run.
+  mutable std::vector<std::optional<TPhotoMetadata>> photoMetadata;
 
   // Nothing a page shows changes within a run, so the template, the program's version, the
   // right-click script and the style sheet are read (and the style sheet written) once.

@@ -218,15 +218,16 @@ TGenerateResult GeneratePages(const std::string& galleryPath, const GallerySetti
   return GeneratePages(listLock, galleryPath, settings, images, hooks);
 }
 
-// With the photos' own titles the front end reads them (bringing the metadata cache file up to
-// date for the next run; the engine itself writes nothing outside the output folder) and hands
-// them to the engine in the photo titles file. A file that cannot be written is no failure: the
-// engine then reads the titles from the cache file.
+// When the pages show what the photos say about themselves (their titles, the viewer's
+// information panel) the front end reads it (bringing the metadata cache file up to date for the
+// next run; the engine itself writes nothing outside the output folder) and hands it to the
+// engine in the photo titles file. A file that cannot be written is no failure: the engine then
+// reads the photos from the cache file.
 static void HandOverPhotoTitles(const std::string& galleryPath, const std::vector<std::string>& images,
                                 const std::string& titlesPath) {
   GallerySettings record{};
   TGalleryTail tail;
-  if (!ReadGalleryFile(galleryPath, record, tail) || !tail.PhotoCaptions) return;
+  if (!ReadGalleryFile(galleryPath, record, tail) || !UsesPhotoMetadata(tail)) return;
   if (!WritePhotoTitlesFile(titlesPath, images)) ::unlink(titlesPath.c_str());
   SavePhotoMetadataCache();
 }

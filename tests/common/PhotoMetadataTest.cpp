@@ -81,6 +81,37 @@ TEST(PhotoMetadata, TitlesDescriptionsAndTimesFromEachFormat) {
   }
 }
 
+// The camera, lens and exposure as the info panel shows them; never where the photo was taken,
+// though the photo says so in Exif and XMP alike.
+TEST(PhotoMetadata, CameraLensAndExposure) {
+  const std::string dot = " \u00b7 ";
+  struct Case {
+    const char* photo;
+    std::string camera, lens, exposure;
+  } cases[] = {
+      {"camera-full", "Canon EOS R6", "RF24-105mm F4 L IS USM", "1/250 s" + dot + "f/2.8" + dot + "ISO 200" + dot + "35 mm"},
+      // The make's first word starts the model; a time of seconds as a decimal.
+      {"camera-long-exposure", "NIKON D750", "", "2 s" + dot + "f/8" + dot + "4.2 mm"},
+      {"camera-xmp-lens", "SONY ILCE-7M3", "FE 50mm F1.8", "0.5 s"},
+      {"camera-model-only", "Pixel 7", "", "ISO 64"},
+      // An endless time, f/0, ISO 0 and a focal length beyond any number are no exposure.
+      {"exposure-impossible", "", "", ""},
+      {"camera-hostile", "Acme[31m " + std::string(kMaxPhotoText - 9, 'M'), "</script><img src=x onerror=alert(1)>", ""},
+      {"gps", "Pixel 7", "", ""},
+      {"plain", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.photo);
+    const TPhotoMetadata got = ReadPhotoMetadata(Photo(c.photo), "");
+    EXPECT_EQ(got.camera, c.camera);
+    EXPECT_EQ(got.lens, c.lens);
+    EXPECT_EQ(got.exposure, c.exposure);
+    EXPECT_EQ(got.title, "");
+  }
+  const TPhotoMetadata gps = ReadPhotoMetadata(Photo("gps"), "");
+  EXPECT_EQ(gps, (TPhotoMetadata{"", "Evening", "", "Pixel 7"}));
+}
+
 // Whatever a photo's texts hold, the title is bounded, valid UTF-8 and free of control
 // characters, from every format alike.
 TEST(PhotoMetadata, HostileTextsComeOutBoundedAndClean) {
@@ -171,9 +202,17 @@ TEST(PhotoMetadata, CacheFileKeepsWhatWasRead) {
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_NE(cache.find(dir.path() + "photos/a\\tb.jpg\t" + std::to_string(st.st_size) + "\t" +
                        std::to_string(st.st_mtim.tv_sec) + "\t" + std::to_string(st.st_mtim.tv_nsec) +
-                       "\tBack\\\\slash\t\t\n"),
+                       "\tBack\\\\slash\t\t\t\t\t\n"),
             std::string::npos)
       << cache;
+  // What the cache keeps is what the photo says, all of it.
+  EXPECT_EQ(PhotoMetadata(Photo("camera-full")), ReadPhotoMetadata(Photo("camera-full"), ""));
+  ASSERT_TRUE(SavePhotoMetadataCache());
+  const std::vector<TCachedPhotoMetadata> entries = ReadPhotoMetadataCache(GetUserDataFolderPath() + "photo-metadata.cache", "");
+  ASSERT_EQ(entries.size(), 2u);
+  const TCachedPhotoMetadata& full = entries[entries[0].path == path ? 1 : 0];
+  EXPECT_EQ(full.path, Photo("camera-full"));
+  EXPECT_EQ(full.meta, ReadPhotoMetadata(Photo("camera-full"), ""));
 }
 
 // The titles file names each image with its title, so that a file of other images is not taken;
@@ -183,12 +222,13 @@ TEST(PhotoMetadata, TitlesFileHandsOverTheTitlesOfExactlyItsImages) {
   test::ProgramFolderOverride program(dir.path());
   const std::vector<std::string> images = {
       dir.write("photos/a\tb.jpg", test::WithApp1(test::MakeJpeg(8, 8), test::XmpPayload("Back\\slash"))),
-      Photo("plain")};
+      Photo("plain"), Photo("camera-full")};
   const std::string file = dir.path() + "titles.dat";
   ASSERT_TRUE(WritePhotoTitlesFile(file, images));
-  std::vector<std::string> titles;
+  std::vector<TPhotoMetadata> titles;
   ASSERT_TRUE(ReadPhotoTitlesFile(file, images, titles));
-  EXPECT_EQ(titles, (std::vector<std::string>{"Back\\slash", ""}));
+  EXPECT_EQ(titles, (std::vector<TPhotoMetadata>{TPhotoMetadata{"Back\\slash", "", ""}, TPhotoMetadata{},
+                                                 ReadPhotoMetadata(Photo("camera-full"), "")}));
   for (const std::vector<std::string>& others :
        {std::vector<std::string>{images[0]}, std::vector<std::string>{images[1], images[0]},
         std::vector<std::string>{images[0], images[1], images[1]}}) {
@@ -202,28 +242,36 @@ TEST(PhotoMetadata, TitlesFileHandsOverTheTitlesOfExactlyItsImages) {
 // or not at all, its titles bounded and cleaned as a photo's own.
 TEST(PhotoMetadata, TitlesFileIsTakenOnlyWholeAndBounded) {
   const std::vector<std::string> images = {"/p/a.jpg", "/p/b.jpg"};
-  const std::string header = "Pictalon photo titles 1\n";
+  const std::string header = "Pictalon photo titles 2\n";
+  const std::string none = "\t\t\t\t\t";  // the fields after the title, empty
+  const std::string x5000(5000, 'x'), x(kMaxPhotoText, 'x');
   struct Case {
     const char* what;
     std::string text;
     bool taken;
-    std::vector<std::string> titles;
+    std::vector<TPhotoMetadata> metadata;
   } cases[] = {
-      {"well formed", header + "/p/a.jpg\tA\n/p/b.jpg\t\n", true, {"A", ""}},
-      {"texts cleaned and cut", header + "/p/a.jpg\t\\t\x01" "A\x7F\\n\n/p/b.jpg\t" + std::string(5000, 'x') + "\n",
-       true, {"A", std::string(kMaxPhotoText, 'x')}},
-      {"a line longer than any the program writes", header + "/p/a.jpg\t" + std::string(100000, 'x') + "\n/p/b.jpg\t\n",
+      {"well formed", header + "/p/a.jpg\tA\tThe a\t2024-05-11 14:30\tCam\tLens\t1/250 s\n/p/b.jpg\t" + none + "\n",
+       true, {{"A", "The a", "2024-05-11 14:30", "Cam", "Lens", "1/250 s"}, {}}},
+      {"texts cleaned and cut",
+       header + "/p/a.jpg\t\\t\x01" "A\x7F\\n\t\t\t\x1b" "C\t\xC2\x85L\tnot\x01 this\n/p/b.jpg\t" + x5000 + "\t" + x5000 +
+           "\tnot a time\t" + x5000 + "\t" + x5000 + "\t" + x5000 + "\n",
+       true, {{"A", "", "", "C", "L", "not this"}, {x, x, "", x, x, x}}},
+      {"a line longer than any the program writes", header + "/p/a.jpg\t" + std::string(100000, 'x') + none + "\n/p/b.jpg\t" + none + "\n",
        false, {}},
-      {"cut last line", header + "/p/a.jpg\tA\n/p/b.jpg\tB", false, {}},
-      {"bytes after the last image", header + "/p/a.jpg\tA\n/p/b.jpg\tB\nx", false, {}},
-      {"no header", "/p/a.jpg\tA\n/p/b.jpg\tB\n", false, {}},
+      {"cut last line", header + "/p/a.jpg\tA" + none + "\n/p/b.jpg\tB" + none, false, {}},
+      {"bytes after the last image", header + "/p/a.jpg\tA" + none + "\n/p/b.jpg\tB" + none + "\nx", false, {}},
+      {"no header", "/p/a.jpg\tA" + none + "\n/p/b.jpg\tB" + none + "\n", false, {}},
+      {"a line short of fields", header + "/p/a.jpg\tA\n/p/b.jpg\tB" + none + "\n", false, {}},
+      // An earlier program's file holds only titles: the engine reads the photos itself.
+      {"an earlier version", "Pictalon photo titles 1\n/p/a.jpg\tA\n/p/b.jpg\tB\n", false, {}},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> titles{"left over"};
-    EXPECT_EQ(ReadPhotoTitlesFile(dir.write("titles.dat", c.text), images, titles), c.taken);
-    EXPECT_EQ(titles, c.titles);
+    std::vector<TPhotoMetadata> metadata(1);
+    EXPECT_EQ(ReadPhotoTitlesFile(dir.write("titles.dat", c.text), images, metadata), c.taken);
+    EXPECT_EQ(metadata, c.metadata);
   }
 }
 
@@ -233,18 +281,19 @@ TEST(PhotoMetadata, CacheFileLoadsBounded) {
   test::TempDir dir;
   const std::string file = dir.write(
       "photo-metadata.cache",
-      "Pictalon photo metadata 1 \n"
-      "/p/a.jpg\t10\t20\t30\tA\tThe a\t2024-05-11 14:30:00\n"
-      "/p/huge.jpg\t1\t2\t3\t" + std::string(20 * 1024 * 1024, 'x') + "\t\t\n"
-      "/p/b.jpg\t1\t2\t3\tB\\t\x01\xC2\x85" "b\t" + std::string(5000, 'y') + "\tnot a time\n"
+      "Pictalon photo metadata 2 \n"
+      "/p/a.jpg\t10\t20\t30\tA\tThe a\t2024-05-11 14:30:00\tCam\tLens\tf/2.8\n"
+      "/p/huge.jpg\t1\t2\t3\t" + std::string(20 * 1024 * 1024, 'x') + "\t\t\t\t\t\n"
+      "/p/b.jpg\t1\t2\t3\tB\\t\x01\xC2\x85" "b\t" + std::string(5000, 'y') + "\tnot a time\t\x1b" "C\t\t\n"
       "/p/damaged.jpg\t1\t2\n"
-      "/p/c.jpg\t4\t5\t6\t\t\t\n"
+      "/p/old.jpg\t1\t2\t3\tOld\t\t\n"
+      "/p/c.jpg\t4\t5\t6\t\t\t\t\t\t\n"
       "/p/cut.jpg\t1\t2\t3\tCut");
   std::vector<TCachedPhotoMetadata> entries = ReadPhotoMetadataCache(file, "");
   ASSERT_EQ(entries.size(), 3u);
   const TCachedPhotoMetadata expected[] = {
-      {"/p/a.jpg", 10, 20, 30, {"A", "The a", "2024-05-11 14:30:00"}},
-      {"/p/b.jpg", 1, 2, 3, {"B b", std::string(kMaxPhotoText, 'y'), ""}},
+      {"/p/a.jpg", 10, 20, 30, {"A", "The a", "2024-05-11 14:30:00", "Cam", "Lens", "f/2.8"}},
+      {"/p/b.jpg", 1, 2, 3, {"B b", std::string(kMaxPhotoText, 'y'), "", "C"}},
       {"/p/c.jpg", 4, 5, 6, {}},
   };
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -255,6 +304,9 @@ TEST(PhotoMetadata, CacheFileLoadsBounded) {
     EXPECT_EQ(entries[i].meta, expected[i].meta);
   }
   EXPECT_TRUE(ReadPhotoMetadataCache(file, "de").empty());  // written for another language
+  // An earlier version's cache holds less: its photos are read again.
+  const std::string earlier = dir.write("old.cache", "Pictalon photo metadata 1 \n/p/a.jpg\t10\t20\t30\tA\t\t\n");
+  EXPECT_TRUE(ReadPhotoMetadataCache(earlier, "").empty());
 }
 
 // Within a snapshot a photo is looked at once; outside it every call sees a changed photo.

@@ -33,5 +33,20 @@ tag markup '-XMP-dc:Title=<b>Tom & "Jerry"</b>'
 tag taken-exif '-EXIF:DateTimeOriginal=2024:05:11 14:30:00' '-XMP-photoshop:DateCreated=2020-01-01T00:00:00'
 tag taken-xmp '-XMP-photoshop:DateCreated=2023-12-24T18:05:00+01:00'
 tag taken-early '-EXIF:DateTimeOriginal=2024:05:11 09:00:00'
+# Camera, lens and exposure as cameras write them, some of it, none of it, or written carelessly.
+tag camera-full -EXIF:Make=Canon '-EXIF:Model=Canon EOS R6' '-EXIF:LensModel=RF24-105mm F4 L IS USM' \
+  -EXIF:ExposureTime=1/250 -EXIF:FNumber=2.8 -EXIF:ISO=200 -EXIF:FocalLength=35 \
+  '-EXIF:DateTimeOriginal=2024:05:11 14:30:00'
+tag camera-long-exposure '-EXIF:Make=NIKON CORPORATION' '-EXIF:Model=NIKON D750' -EXIF:ExposureTime=2 \
+  -EXIF:FNumber=8 -EXIF:FocalLength=4.2
+tag camera-xmp-lens -EXIF:Make=SONY -EXIF:Model=ILCE-7M3 '-XMP-aux:Lens=FE 50mm F1.8' -EXIF:ExposureTime=0.5
+tag camera-model-only '-EXIF:Model=Pixel 7' -EXIF:ISO=64
+tag exposure-impossible -EXIF:ExposureTime=inf -EXIF:FNumber=0 -EXIF:ISO=0 -EXIF:FocalLength=4294967295
+tag camera-hostile $'-EXIF:Make=Acme\x01\x1b[31m' "-EXIF:Model=$(printf 'M%.0s' {1..3000})" \
+  '-EXIF:LensModel=</script><img src=x onerror=alert(1)>'
+# Where a photo was taken, in Exif and XMP: never read.
+tag gps '-EXIF:Model=Pixel 7' -GPSLatitude=48.858370 -GPSLatitudeRef=N -GPSLongitude=2.294481 \
+  -GPSLongitudeRef=E -GPSAltitude=35 -XMP-exif:GPSLatitude=48.858370 -XMP-exif:GPSLongitude=2.294481 \
+  '-XMP-iptcCore:Location=Eiffel Tower' '-XMP-photoshop:City=Paris' -XMP-dc:Description=Evening
 exiftool "${args[@]}" -common_args -q -q
 cp "$out/taken-exif.jpg" "$out/a-same-time.jpg"

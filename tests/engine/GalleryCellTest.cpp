@@ -356,7 +356,7 @@ TEST_F(GalleryCellTest, PhotosOwnTitles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry + (c.on ? " on" : " off"));
     run.tail.PhotoCaptions = c.on;
-    run.photoTitles.clear();
+    run.photoMetadata.clear();
     const std::string cell = Cell(c.entry);
     EXPECT_EQ(cell.substr(cell.find("><br>") + 5), c.caption + "<br></td>");
     EXPECT_EQ(PhotoTitle(run, 0), c.on && c.entry != plain ? "<b>Tom</b> & \"Jerry\"" : "");

@@ -37,6 +37,9 @@ inline void CheckPhotoMetadata(const TPhotoMetadata& meta) {
   CheckPhotoText(meta.title);
   CheckPhotoText(meta.description);
   CheckTaken(meta.taken);
+  CheckPhotoText(meta.camera);
+  CheckPhotoText(meta.lens);
+  CheckPhotoText(meta.exposure);
 }
 
 }  // namespace pictalon::fuzz
