@@ -9,6 +9,7 @@
 #include "GalleryCell.h"
 #include "Helpers.h"
 #include "ModernPage.h"
+#include "PictureInfo.h"
 #include "Platform.h"
 #include "TextUtil.h"
 
@@ -16,21 +17,17 @@ namespace pictalon {
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '"' || byte == '\\') {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = NextUtf8(text, at);
+    if (code == kInvalidUtf8) code = 0xFFFD;
+    if (code == '"' || code == '\\') {
       out += '\\';
-      out += text[i];
-    } else if (byte < 0x20 || byte == '<' || byte == '>' || byte == '&') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else if (byte == 0xE2 && i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-      // U+2028 and U+2029 end a line in older script engines.
-      out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
-      i += 2;
+      out += char(code);
+    } else if (code < 0x20 || code == '<' || code == '>' || code == '&' || code == 0x2028 || code == 0x2029) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += "0123456789abcdef"[(code >> shift) & 0xF];
     } else {
-      out += text[i];
+      AppendUtf8(out, code);
     }
   }
   return out + "\"";
@@ -49,7 +46,7 @@ std::string GalleryListEntry(const TRunState& run, std::int64_t index) {
          ",\"anchor\":" + JsonString(PictureAnchor(index)) +
          ",\"alt\":" + JsonString(PictureText(run, index, paths.fileName)) +
          ",\"caption\":" + JsonString(CaptionText(run, index, paths.fileName)) + ",\"download\":" + JsonString(src) +
-         "}";
+         ",\"info\":" + PictureInfoJson(run, index) + "}";
 }
 
 void WriteGalleryList(const TRunState& run, const std::string& outputFolder) {

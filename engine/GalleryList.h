@@ -13,7 +13,8 @@
 namespace pictalon {
 
 // text as a JSON string literal, quotes included, that also stays text inside a script element:
-// '"', '\', control characters, '<', '>', '&' and the line and paragraph separators escaped.
+// valid UTF-8 whatever the bytes (an invalid sequence as U+FFFD), with '"', '\', control
+// characters, '<', '>', '&' and the line and paragraph separators escaped.
 std::string JsonString(std::string_view text);
 
 // The entry of image-list entry index as a JSON object, every value from outside as text:
@@ -25,6 +26,7 @@ std::string JsonString(std::string_view text);
 //   caption  its caption as text (CaptionText), lines between '\n'
 //   download the file a visitor downloads: the picture linked (the copy of the original when
 //            originals are copied as they are)
+//   info     what the photo tells of itself for the information panel (PictureInfoJson)
 // Empty for a picture that cannot be read (its cell shows no picture to open).
 std::string GalleryListEntry(const TRunState& run, std::int64_t index);
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "TextUtil.h"
+#include "GalleryList.h"
 
 namespace pictalon {
 
@@ -15,24 +15,6 @@ const TPhotoMetadata& PhotoOwnMetadata(const TRunState& run, std::int64_t index)
   std::optional<TPhotoMetadata>& meta = run.photoMetadata[std::size_t(index)];
   if (!meta) meta = PhotoMetadata(run.imageList[std::size_t(index)]);
   return *meta;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (std::size_t at = 0; at < text.size();) {
-    char32_t code = NextUtf8(text, at);
-    if (code == kInvalidUtf8) code = 0xFFFD;
-    if (code == '"' || code == '\\') {
-      out += '\\';
-      out += char(code);
-    } else if (code < 0x20 || code == '<' || code == '>' || code == '&' || code == 0x2028 || code == 0x2029) {
-      out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += "0123456789abcdef"[(code >> shift) & 0xF];
-    } else {
-      AppendUtf8(out, code);
-    }
-  }
-  return out + "\"";
 }
 
 std::string PictureInfoJson(const TRunState& run, std::int64_t index) {

@@ -22,9 +22,4 @@ const TPhotoMetadata& PhotoOwnMetadata(const TRunState& run, std::int64_t index)
 // the object may stand inside a <script> element as it is (no "<", no line separator unescaped).
 std::string PictureInfoJson(const TRunState& run, std::int64_t index);
 
-// text as a JSON string, quotes included: valid UTF-8 whatever the bytes (an invalid sequence
-// as U+FFFD), and with "<", ">", "&", U+2028 and U+2029 escaped so that it ends no script element
-// and no statement.
-std::string JsonString(const std::string& text);
-
 }  // namespace pictalon

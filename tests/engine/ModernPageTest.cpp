@@ -280,7 +280,7 @@ TEST_F(ModernPageTest, JsonStringsStayTextInAScript) {
       {std::string("tab\tline\nnul", 12) + '\0' + "\x1f", "\"tab\\u0009line\\u000anul\\u0000\\u001f\""},
       {"end\xE2\x80\xA8para\xE2\x80\xA9", "\"end\\u2028para\\u2029\""},
       {"Z\xC3\xBCrich \xE2\x80\xA6", "\"Z\xC3\xBCrich \xE2\x80\xA6\""},
-      {"cut \xE2\x80", "\"cut \xE2\x80\""},
+      {"cut \xE2\x80 \xFF", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -310,17 +310,17 @@ TEST_F(ModernPageTest, GalleryListEntriesGiveEachPicturesPageAndText) {
   dir.write("Output/gallimgs/a.jpg", MakeJpeg(800, 600));
   const std::string entries[] = {
       R"({"src":"gallimgs/a.jpg","w":800,"h":600,"page":1,"anchor":"pic1","alt":"Sea \u0026 sky",)"
-      R"("caption":"Title: Sea \u0026 sky\u000aRef: R\u003c1\u003e","download":"gallimgs/a.jpg"})",
+      R"("caption":"Title: Sea \u0026 sky\u000aRef: R\u003c1\u003e","download":"gallimgs/a.jpg","info":{}})",
       R"({"src":"gallimgs/t.jpg","w":90,"h":120,"page":1,"anchor":"pic2",)"
       R"("alt":"\u003c/script\u003e\u003cb\u003eTom\u003c/b\u003e \u0026 \"Jerry\"",)"
-      R"("caption":"Title: \u003c/script\u003e\u003cb\u003eTom\u003c/b\u003e \u0026 \"Jerry\"","download":"gallimgs/t.jpg"})",
+      R"("caption":"Title: \u003c/script\u003e\u003cb\u003eTom\u003c/b\u003e \u0026 \"Jerry\"","download":"gallimgs/t.jpg","info":{}})",
       "",
       R"({"src":"gallimgs/Paris%2C%20France.jpg","w":40,"h":30,"page":2,"anchor":"pic4","alt":"Paris, France",)"
-      R"("caption":"Paris, France.jpg","download":"gallimgs/Paris%2C%20France.jpg"})",
+      R"("caption":"Paris, France.jpg","download":"gallimgs/Paris%2C%20France.jpg","info":{}})",
       R"({"src":"gallimgs/100%25%231.jpg","w":40,"h":30,"page":3,"anchor":"pic5","alt":"100%#1",)"
-      R"("caption":"100%#1.jpg","download":"gallimgs/100%25%231.jpg"})",
+      R"("caption":"100%#1.jpg","download":"gallimgs/100%25%231.jpg","info":{}})",
       R"({"src":"gallimgs/http:x.jpg","w":40,"h":30,"page":3,"anchor":"pic6","alt":"http:x",)"
-      R"("caption":"http:x.jpg","download":"gallimgs/http:x.jpg"})",
+      R"("caption":"http:x.jpg","download":"gallimgs/http:x.jpg","info":{}})",
   };
   for (std::size_t i = 0; i < run.imageList.size(); ++i) {
     SCOPED_TRACE(run.imageList[i]);

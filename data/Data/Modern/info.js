@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 Pictalon developers */
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* Pictalon: the information panel of the picture viewer on Modern pages. What a photo says about
    itself (its description, when it was taken, camera, lens and exposure), each only where the
    photo has it, never where it was taken. A button in the viewer's bar and the "i" key show and

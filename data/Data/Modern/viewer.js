@@ -4,8 +4,9 @@
    every picture of the gallery, not only this page's. Without this script (or without scripts at
    all) each link still opens its picture. The viewer's files lie beside this one and are loaded
    only when a visitor comes near a picture (a pointer over the grid, a touch, the keyboard
-   focus); the list of the gallery's pictures ("gallery-list.js" beside the pages, a script so
-   that it loads from file:// too) and the viewer's parts only when the viewer first opens. */
+   focus), the information panel with them; the list of the gallery's pictures
+   ("gallery-list.js" beside the pages, a script so that it loads from file:// too) and the
+   viewer's parts only when the viewer first opens. */
 (function () {
   "use strict";
   var grid = document.querySelector(".md-grid");
@@ -209,6 +210,14 @@
       }
     });
 
+    // The information panel, where its file loaded: what the list tells of the picture shown.
+    if (window.PictalonInfo) {
+      window.PictalonInfo.register(lightbox, function () {
+        var slide = lightbox.pswp && lightbox.pswp.currSlide;
+        return slide && slide.data.entry ? slide.data.entry.info : null;
+      });
+    }
+
     lightbox.init();
     return lightbox;
   }
@@ -216,7 +225,10 @@
   var starting = null;
   function start() {
     if (!starting) {
-      starting = load("script", { src: folder + "photoswipe-lightbox.umd.min.js" }).then(setUp);
+      starting = Promise.all([
+        load("script", { src: folder + "photoswipe-lightbox.umd.min.js" }),
+        load("script", { src: folder + "info.js" }).catch(function () {})
+      ]).then(setUp);
     }
     return starting;
   }
