@@ -515,10 +515,6 @@ und ob er mit HTML-Dateien verknüpft ist.</translation>
         <translation>Seiten wie bisher: eine Bildtabelle, jedes Bild öffnet sich einzeln.</translation>
     </message>
     <message>
-        <source>Fits any screen; pictures open in a viewer on the page.</source>
-        <translation>Passt auf jeden Bildschirm; Bilder öffnen sich in einem Betrachter auf der Seite.</translation>
-    </message>
-    <message>
         <source>Web Pages</source>
         <translation>Webseiten</translation>
     </message>
@@ -541,6 +537,10 @@ und ob er mit HTML-Dateien verknüpft ist.</translation>
     <message>
         <source>Publish to:</source>
         <translation>Veröffentlichen auf:</translation>
+    </message>
+    <message>
+        <source>Fits any screen; viewer with slideshow, download and photo details.</source>
+        <translation>Passt auf jeden Bildschirm; Betrachter mit Diashow, Download und Fotodetails.</translation>
     </message>
 </context>
 <context>

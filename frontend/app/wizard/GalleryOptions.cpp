@@ -111,7 +111,7 @@ TGalleryOptionsPage::TGalleryOptionsPage(TdmNonVis& dm, QWidget* parent) : QWidg
   pageStyles->addButton(rbPageClassic);
   pageStyles->addButton(rbPageModern);
   auto* classicHint = new QLabel(tr("Pages as before: a table of pictures, each opening alone."));
-  auto* modernHint = new QLabel(tr("Fits any screen; pictures open in a viewer on the page."));
+  auto* modernHint = new QLabel(tr("Fits any screen; viewer with slideshow, download and photo details."));
   rbPageClassic->setAccessibleDescription(classicHint->text());
   rbPageModern->setAccessibleDescription(modernHint->text());
   // Web copies: only for copied images, their size only when they are made.
