@@ -345,6 +345,10 @@ std::string Encode(const TRaster& r, const JOCTET* icc, unsigned iccSize) {
   return bytes;
 }
 
+// libwebp's fastest method: the slower ones save about a tenth of the bytes at three times the
+// time, beyond what the copy step may take.
+constexpr int kWebpMethod = 0;
+
 // r as WebP bytes at kWebpQuality; empty when libwebp failed. A grey raster is spread to RGB.
 std::string EncodeWebp(const TRaster& r, std::vector<unsigned char>& rgb) {
   const unsigned char* pixels = r.Row(0);
@@ -354,11 +358,22 @@ std::string EncodeWebp(const TRaster& r, std::vector<unsigned char>& rgb) {
       rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = pixels[i];
     pixels = rgb.data();
   }
-  uint8_t* out = nullptr;
-  const std::size_t size = WebPEncodeRGB(pixels, r.width, r.height, r.width * 3, float(kWebpQuality), &out);
+  WebPConfig config;
+  WebPPicture picture;
+  if (!WebPConfigPreset(&config, WEBP_PRESET_PHOTO, float(kWebpQuality)) || !WebPPictureInit(&picture)) return "";
+  config.method = kWebpMethod;
+  picture.use_argb = 0;
+  picture.width = r.width;
+  picture.height = r.height;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool ok = WebPPictureImportRGB(&picture, pixels, r.width * 3) && WebPEncode(&config, &picture);
+  WebPPictureFree(&picture);
   std::string bytes;
-  if (size > 0) bytes.assign(reinterpret_cast<const char*>(out), size);
-  WebPFree(out);
+  if (ok) bytes.assign(reinterpret_cast<const char*>(writer.mem), writer.size);
+  WebPMemoryWriterClear(&writer);
   return bytes;
 }
 
@@ -441,8 +456,12 @@ std::int32_t ShownWidth(const GallerySettings& settings, TPixelSize upright) {
 std::vector<std::int32_t> PictureWidths(std::int32_t shownWidth, std::int32_t copyWidth) {
   std::vector<std::int32_t> widths;
   if (shownWidth <= 0) return widths;
-  // A picture shown at 1x may take a candidate a little narrower than it shows.
-  const std::int64_t least = std::int64_t(shownWidth) * 9 / 10, most = std::int64_t(shownWidth) * 3;
+  // A picture shown at 1x may take a candidate a little narrower than it shows. The largest
+  // covers the densest desktop screens (2.5x) and a phone's column at 3x; a screen denser still
+  // takes the web copy.
+  const std::int64_t least = std::int64_t(shownWidth) * 9 / 10;
+  const std::int64_t most = std::max<std::int64_t>(std::int64_t(shownWidth) * 5 / 2,
+                                                   3 * std::int64_t(std::min(shownWidth, kPhoneColumn)));
   for (const std::int32_t width : kPictureWidths) {
     if (width >= copyWidth) break;
     if (width < least) continue;

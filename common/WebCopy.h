@@ -60,14 +60,16 @@ TPixelSize CellPictureSize(const GallerySettings& settings, TPixelSize shown, TP
 // picture's candidates by their folders ("w400/") whatever its own size.
 constexpr std::int32_t kPictureWidths[] = {160, 200, 250, 320, 400, 500, 640, 800, 1000, 1280, 1600, 2000, 2560};
 constexpr int kWebpQuality = 80;
+// The widest a picture shows on a phone: a column of two on the widest phones (430 pixels).
+constexpr std::int32_t kPhoneColumn = 200;
 
 // The width the page shows a picture of this upright size at, from the settings' scaling; its
 // own width when no size is given.
 std::int32_t ShownWidth(const GallerySettings& settings, TPixelSize upright);
 
 // The candidate widths of a picture shown shownWidth wide whose web copy is copyWidth wide: from
-// about its width at 1x to the first that covers 3x, each smaller than the web copy (which is the
-// largest candidate itself).
+// about its width at 1x to the first that covers 2.5x (3x as wide as a phone shows it), each
+// smaller than the web copy (which is the largest candidate itself).
 std::vector<std::int32_t> PictureWidths(std::int32_t shownWidth, std::int32_t copyWidth);
 
 // The candidates MakeWebCopy is to write: the widths and, for each, the path of its JPEG (the

@@ -297,7 +297,7 @@ TEST_F(WebCopiesTest, MadeOnceAndRedoneOnlyWhenTheirSourceOrShapeChanges) {
   EXPECT_FALSE(FileExists(Cell("p.jpg")));
 }
 
-TEST(PictureWidths, FromAboutTheShownWidthToThreeTimesItBelowTheWebCopy) {
+TEST(PictureWidths, FromAboutTheShownWidthToWhatADenseScreenNeedsBelowTheWebCopy) {
   GallerySettings settings;
   struct Case {
     int mode, thumb;
@@ -306,9 +306,10 @@ TEST(PictureWidths, FromAboutTheShownWidthToThreeTimesItBelowTheWebCopy) {
     std::int32_t shown;
     std::vector<std::int32_t> widths;
   } cases[] = {
-      {1, 225, {1200, 900}, 1600, 300, {320, 400, 500, 640, 800, 1000}},  // landscape, 300 wide
+      // From 0.9x to 2.5x, or to 3x of a phone's column for a small picture.
+      {1, 225, {1200, 900}, 1600, 300, {320, 400, 500, 640, 800}},  // landscape, 300 wide
       {1, 225, {900, 1200}, 1600, 169, {160, 200, 250, 320, 400, 500, 640}},  // portrait of the same height
-      {2, 300, {900, 1200}, 1600, 300, {320, 400, 500, 640, 800, 1000}},
+      {2, 300, {900, 1200}, 1600, 300, {320, 400, 500, 640, 800}},
       {0, 25, {1200, 900}, 800, 300, {320, 400, 500, 640}},  // a small web copy caps them
       {0, 25, {3600, 2700}, 1600, 900, {1000, 1280}},
       {0, 100, {1600, 1200}, 1600, 1600, {}},  // shown as the web copy: no candidate beside it
@@ -343,7 +344,7 @@ TEST_F(WebCopiesTest, ModernCandidatesAreMadeOnceAndThoseNoLongerWantedGo) {
     std::vector<std::int32_t> widths;
     TPixelSize copy;
   } cases[] = {
-      {"a.jpg", {320, 400, 500, 640, 800, 1000}, {1200, 900}},
+      {"a.jpg", {320, 400, 500, 640, 800}, {1200, 900}},
       {"p.jpg", {160, 200, 250, 320, 400, 500, 640}, {900, 1200}},  // upright
   };
   std::vector<std::string> expected = {".pictalon-copies", "a.jpg", "bad.jpg", "p.jpg"};
