@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebCopies.h"
 
+#include <limits.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,8 +203,9 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
   const auto work = [&](std::size_t k) {
     TItem& item = items[toMake[k]];
     const std::string copyPath = target + item.name, cellPath = cells + item.name;
-    TPictureCandidates mine = candidates;
-    if (modern) {
+    // A name too long for ".webp" to be added gets none: the page shows the web copy.
+    TPictureCandidates mine = item.name.size() + std::strlen(".webp") <= NAME_MAX ? candidates : TPictureCandidates{};
+    if (mine.widthsFor) {
       mine.pathFor = [&](std::int32_t width) {
         const std::string folder = target + "w" + std::to_string(width) + "/";
         ::mkdir(folder.c_str(), 0777);  // there already, or the write says why not

@@ -396,6 +396,19 @@ TEST_F(WebCopiesTest, ModernCandidatesAreMadeOnceAndThoseNoLongerWantedGo) {
                                                "cells/p.jpg", "p.jpg"}));
 }
 
+// A file name has at most 255 bytes: one too long for ".webp" to be added keeps its web copy and
+// gets no candidates (the page shows the web copy), where it would fail the run.
+TEST_F(WebCopiesTest, ANameTooLongForItsWebpGetsNoCandidates) {
+  const std::string name = std::string(247, 'x') + ".jpg";
+  const std::vector<std::string> images = {dir.write("photos/" + name, test::MakeJpeg(1200, 900))};
+  TGalleryTail web = TGalleryTail::WebCopies(true, 1200);
+  web.PageStyle = TPageStyle::Modern;
+  const TWebCopiesReport report = MakeWebCopies(settings, web, images);
+  EXPECT_EQ(report.made, 1u);
+  EXPECT_TRUE(report.failure.empty());
+  EXPECT_EQ(Files(), (std::vector<std::string>{".pictalon-copies", name}));
+}
+
 // A cancel starts no further copy; every file there is whole, and the engine does not run.
 TEST_F(WebCopiesTest, CancelLeavesOnlyWholeFiles) {
   std::vector<std::string> images;
