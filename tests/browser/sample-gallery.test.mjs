@@ -545,7 +545,7 @@ function xmpTitleSegment(title) {
 describe("a Modern gallery of hostile titles and odd names in the browser", () => {
   const hostile = `<img src=x onerror="document.title='PWNED'">`;
   const galleryTitle = "Tom & Jerry";
-  const pictures = ".md-cell > a > img, .md-cell > img"; // not a picture a typed title holds
+  const pictures = ".md-cell > a img, .md-cell > img"; // not a picture a typed title holds
   let server;
   const serverRequests = [];
   let firstPageUrl;
@@ -619,6 +619,7 @@ describe("a Modern gallery of hostile titles and odd names in the browser", () =
         src: img.getAttribute("src"),
         current: img.currentSrc,
         naturalWidth: img.naturalWidth,
+        renderedWidth: img.getBoundingClientRect().width,
         caption: img.closest("figure").querySelector("figcaption")?.textContent,
       })),
       injected: document.querySelectorAll("figcaption img:not([src^='data:']), figcaption untitled").length,
@@ -626,10 +627,16 @@ describe("a Modern gallery of hostile titles and odd names in the browser", () =
     assert.equal(seen.title, galleryTitle, "the typed title as its text, and no script changed it");
     assert.equal(seen.injected, 0, "no caption holds elements made from a title");
     assert.equal(seen.images.length, names.length);
+    // Each picture in WebP, as wide as the screen needs: at least twice its shown width, at most
+    // three times it and one step of the candidates' widths (about 1.25) more.
     for (const img of seen.images) {
-      const name = names.find((n) => pathOfUrl(img.current) === path.join(output, "gallimgs", n));
-      assert.ok(name, `${img.src}: a dense screen shows the web copy, got ${img.current}`);
+      const candidate = path.relative(path.join(output, "gallimgs"), pathOfUrl(img.current)).split(path.sep);
+      const name = names.find((n) => candidate.length === 2 && candidate[1] === `${n}.webp`);
+      assert.ok(name, `${img.src}: a WebP candidate, got ${img.current}`);
       assert.ok(img.naturalWidth > 0, `${name} loaded`);
+      const taken = Number(candidate[0].replace(/^w/, ""));
+      assert.ok(taken >= 2 * img.renderedWidth && taken <= 3 * img.renderedWidth * 1.3,
+                `${name}: ${taken} pixels for ${img.renderedWidth} shown`);
     }
     const captions = seen.images.map((img) => img.caption);
     assert.ok(captions.includes(`Title: ${hostile}`), "the photo's own hostile title is shown as text");
@@ -642,7 +649,7 @@ describe("a Modern gallery of hostile titles and odd names in the browser", () =
     // The viewer on each titled picture: opened by a tap on the picture, its caption as text.
     for (const title of [hostile, "<Untitled>", "Mine"]) {
       const figure = page.locator("figure.md-cell", { hasText: `Title: ${title}` }).first();
-      await figure.locator(":scope > a > img").click();
+      await figure.locator(":scope > a img").click();
       await page.locator(".pswp--open").waitFor();
       await page.waitForFunction((text) => document.querySelector(".md-caption")?.textContent === text, `Title: ${title}`);
       assert.equal(await page.evaluate(() => document.querySelectorAll(".md-caption *").length), 0);
