@@ -266,10 +266,10 @@ int main(int argc, char** argv) {
     std::printf("mean absolute difference from vips per channel: %s\n", vips1.problem.c_str());
   // The copy step with the web copy and the cell picture (as before the candidates) beside the one
   // with the candidates for the screen's width in JPEG and WebP.
-  std::printf("copy step at Fixed Width 300, web copy and cell picture: %6.1f ms/image on one thread, %6.1f on both cores\n",
-              cell1.wall * 1e3, cell2.wall * 1e3);
-  std::printf("copy step at Fixed Width 300, web copy and candidates:   %6.1f ms/image on one thread, %6.1f on both cores: "
-              "%.2f x and %.2f x (goal 1.5 or less)\n",
+  std::printf("copy step at Fixed Width 300, web copy and cell picture: %6.1f ms/image on one thread, "
+              "%6.1f on both cores\n", cell1.wall * 1e3, cell2.wall * 1e3);
+  std::printf("copy step at Fixed Width 300, web copy and candidates:   %6.1f ms/image on one thread, "
+              "%6.1f on both cores: %.2f x and %.2f x (goal 1.5 or less)\n",
               candidates1.wall * 1e3, candidates2.wall * 1e3, candidates1.wall / cell1.wall,
               candidates2.wall / cell2.wall);
   std::printf("candidates' bytes per image: JPEG %.0f, WebP %.0f (WebP %.0f%% of JPEG)\n",

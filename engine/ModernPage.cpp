@@ -77,11 +77,13 @@ std::string PictureMarkup(const std::string& outputFolder, const TCellPaths& pat
   jpeg.push_back({paths.image, linked.width});
   if (!webp.empty()) webp.push_back(jpeg.back());
   // A browser without srcset gets the candidate for a dense screen.
-  const auto fallback = std::find_if(jpeg.begin(), jpeg.end(), [&](const TCandidate& c) { return c.width >= 2 * shown; });
+  const auto fallback =
+      std::find_if(jpeg.begin(), jpeg.end(), [&](const TCandidate& c) { return c.width >= 2 * shown; });
   const std::string sizes = Attribute("sizes", PictureSizes(shown));
-  return "<picture>" +
-         (webp.empty() ? std::string() : "<source type=\"image/webp\"" + Attribute("srcset", Srcset(webp)) + sizes + ">") +
-         "<img src=\"" + UrlAttribute(fallback == jpeg.end() ? paths.image : fallback->path) + "\"" +
+  const std::string source =
+      webp.empty() ? std::string() : "<source type=\"image/webp\"" + Attribute("srcset", Srcset(webp)) + sizes + ">";
+  const std::string& src = fallback == jpeg.end() ? paths.image : fallback->path;
+  return "<picture>" + source + "<img src=\"" + UrlAttribute(src) + "\"" +
          Attribute("srcset", Srcset(jpeg)) + sizes;
 }
 
@@ -175,7 +177,8 @@ std::string PictureSizes(std::int32_t shown) {
   shown = std::min(shown, kMainWidth - 2 * kPageMargin);
   const std::string twoUp = "calc(50vw - " + std::to_string(kPageMargin + kNarrowGap / 2) + "px)";
   const std::int32_t fills = 2 * shown + 2 * kPageMargin + kNarrowGap;  // the screen two pictures fill
-  if (fills < kNarrowScreen) return "(max-width: " + std::to_string(fills) + "px) " + twoUp + ", " + std::to_string(shown) + "px";
+  if (fills < kNarrowScreen)
+    return "(max-width: " + std::to_string(fills) + "px) " + twoUp + ", " + std::to_string(shown) + "px";
   std::string sizes = "(max-width: " + std::to_string(kNarrowScreen - 1) + "px) " + twoUp + ", ";
   if (shown + 2 * kPageMargin > kNarrowScreen)  // one column, narrower than the picture
     sizes += "(max-width: " + std::to_string(shown + 2 * kPageMargin) + "px) calc(100vw - " +

@@ -214,7 +214,9 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
     }
     const TWebCopyResult made = MakeWebCopy(
         item.source, webCopies.LongestSide, copyPath,
-        [&](TPixelSize shown, TPixelSize copy) { return modern ? TPixelSize{} : CellPictureSize(settings, shown, copy); },
+        [&](TPixelSize shown, TPixelSize copy) {
+          return modern ? TPixelSize{} : CellPictureSize(settings, shown, copy);
+        },
         cellPath, mine);
     if (!made.decoded) {
       item.why = made.why;
@@ -229,7 +231,8 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
     if (!item.cell && !IsOwnSource(item.source, cellPath)) ::unlink(cellPath.c_str());
     const auto was = record.find(item.name);
     if (was == record.end()) return;
-    const std::vector<std::string> now = CandidateFiles(item.name, {"", "", false, TNotResized::None, item.widths, item.webp});
+    const std::vector<std::string> now =
+        CandidateFiles(item.name, {"", "", false, TNotResized::None, item.widths, item.webp});
     for (const std::string& file : CandidateFiles(item.name, was->second))
       if (std::find(now.begin(), now.end(), file) == now.end() && !IsOwnSource(item.source, target + file))
         ::unlink((target + file).c_str());
