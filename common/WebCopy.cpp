@@ -18,6 +18,7 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <webp/encode.h>
 
 #include "Exif.h"
 #include "Helpers.h"
@@ -344,9 +345,43 @@ std::string Encode(const TRaster& r, const JOCTET* icc, unsigned iccSize) {
   return bytes;
 }
 
+// libwebp's fastest method: the slower ones save about a tenth of the bytes at three times the
+// time, beyond what the copy step may take.
+constexpr int kWebpMethod = 0;
+
+// r as WebP bytes at kWebpQuality; empty when libwebp failed. A grey raster is spread to RGB.
+std::string EncodeWebp(const TRaster& r, std::vector<unsigned char>& rgb) {
+  const unsigned char* pixels = r.Row(0);
+  if (r.channels == 1) {
+    rgb.resize(std::size_t(r.width) * std::size_t(r.height) * 3);
+    for (std::size_t i = 0, n = std::size_t(r.width) * std::size_t(r.height); i < n; ++i)
+      rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = pixels[i];
+    pixels = rgb.data();
+  }
+  WebPConfig config;
+  WebPPicture picture;
+  if (!WebPConfigPreset(&config, WEBP_PRESET_PHOTO, float(kWebpQuality)) || !WebPPictureInit(&picture)) return "";
+  config.method = kWebpMethod;
+  picture.use_argb = 0;
+  picture.width = r.width;
+  picture.height = r.height;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool ok = WebPPictureImportRGB(&picture, pixels, r.width * 3) && WebPEncode(&config, &picture);
+  WebPPictureFree(&picture);
+  std::string bytes;
+  if (ok) bytes.assign(reinterpret_cast<const char*>(writer.mem), writer.size);
+  WebPMemoryWriterClear(&writer);
+  return bytes;
+}
+
 // One worker thread's rasters, kept from picture to picture.
 struct TScratch {
   TRaster decoded, wide, resized, upright, cell;
+  TRaster steps[2];  // the candidates, each resized from the one before
+  std::vector<unsigned char> rgb;
 };
 
 TScratch& Scratch() {
@@ -382,7 +417,59 @@ const TRaster* Shape(const std::string& bytes, std::int32_t longest, TDecodeJob&
   return &Upright(Resize(job.raster, copy.width, copy.height, s.wide, s.resized), job.orientation, s.upright);
 }
 
+// Writes copy's candidates at widths (largest first), each resized from the one before it: a
+// step of about 1.25 keeps them sharp and costs little beside resizing each from the web copy.
+bool WriteCandidates(const std::string& source, const TRaster& copy, const JOCTET* icc, unsigned iccSize,
+                     const TPictureCandidates& candidates, TWebCopyResult& result) {
+  std::vector<std::int32_t> widths = candidates.widthsFor(result.shown, result.copy);
+  std::sort(widths.begin(), widths.end(), std::greater<>());
+  TScratch& s = Scratch();
+  const TRaster* from = &copy;
+  result.webp = !(icc && iccSize > 0);
+  int step = 0;
+  for (const std::int32_t width : widths) {
+    if (width <= 0 || width >= copy.width) continue;
+    const TPixelSize size = ShrinkTo({copy.width, copy.height}, width, 0);
+    from = &Resize(*from, size.width, size.height, s.wide, s.steps[step]);
+    step = 1 - step;
+    const std::string path = candidates.pathFor(width);
+    if (!WriteCopy(source, path, Encode(*from, icc, iccSize), result.error)) return false;
+    if (result.webp && !WriteCopy(source, path + ".webp", EncodeWebp(*from, s.rgb), result.error)) return false;
+    result.widths.push_back(width);
+  }
+  return true;
+}
+
 }  // namespace
+
+std::int32_t ShownWidth(const GallerySettings& settings, TPixelSize upright) {
+  const std::int32_t thumb = settings.ThumbSize.get();
+  if (thumb <= 0 || thumb > 100000 || upright.empty()) return std::max(upright.width, 0);
+  switch (settings.ScalingMode) {
+    case 0: return thumb >= 100 ? upright.width : std::int32_t(std::int64_t(upright.width) * thumb / 100);
+    case 1: return std::int32_t(std::lround(double(upright.width) * thumb / upright.height));
+    case 2: return thumb;
+    default: return upright.width;
+  }
+}
+
+std::vector<std::int32_t> PictureWidths(std::int32_t shownWidth, std::int32_t copyWidth) {
+  std::vector<std::int32_t> widths;
+  if (shownWidth <= 0) return widths;
+  // A picture shown at 1x may take a candidate a little narrower than it shows. The largest
+  // covers the densest desktop screens (2.5x) and a phone's column at 3x; a screen denser still
+  // takes the web copy.
+  const std::int64_t least = std::int64_t(shownWidth) * 9 / 10;
+  const std::int64_t most = std::max<std::int64_t>(std::int64_t(shownWidth) * 5 / 2,
+                                                   3 * std::int64_t(std::min(shownWidth, kPhoneColumn)));
+  for (const std::int32_t width : kPictureWidths) {
+    if (width >= copyWidth) break;
+    if (width < least) continue;
+    widths.push_back(width);
+    if (width >= most) break;
+  }
+  return widths;
+}
 
 TPixelSize FitLongestSide(TPixelSize size, std::int32_t longest) {
   const std::int32_t side = std::max(size.width, size.height);
@@ -419,7 +506,7 @@ TPixelSize CellPictureSize(const GallerySettings& settings, TPixelSize shown, TP
 
 TWebCopyResult MakeWebCopy(const std::string& source, std::int32_t longest, const std::string& copyPath,
                            const std::function<TPixelSize(TPixelSize, TPixelSize)>& cellFor,
-                           const std::string& cellPath) {
+                           const std::string& cellPath, const TPictureCandidates& candidates) {
   TWebCopyResult result;
   try {
     std::string bytes;
@@ -440,6 +527,8 @@ TWebCopyResult MakeWebCopy(const std::string& source, std::int32_t longest, cons
     result.why = TNotResized::None;
     result.copy = {copy->width, copy->height};
     if (!WriteCopy(source, copyPath, Encode(*copy, job.icc, job.iccSize), result.error)) return result;
+    if (candidates.widthsFor && !WriteCandidates(source, *copy, job.icc, job.iccSize, candidates, result))
+      return result;
     const TPixelSize cell = cellFor ? cellFor(result.shown, result.copy) : TPixelSize{};
     if (cell.empty()) return result;
     TScratch& scratch = Scratch();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TypeDef.h"
 
@@ -54,6 +55,30 @@ TPixelSize ShrinkTo(TPixelSize size, std::int32_t width, std::int32_t height);
 // smaller than the web copy (the cell then shows the web copy).
 TPixelSize CellPictureSize(const GallerySettings& settings, TPixelSize shown, TPixelSize copy);
 
+// The widths a page's picture is offered at beside its web copy, in steps of about 1.25 so that
+// no screen takes much more than it shows. Fixed for every picture, so that a page finds a
+// picture's candidates by their folders ("w400/") whatever its own size.
+constexpr std::int32_t kPictureWidths[] = {160, 200, 250, 320, 400, 500, 640, 800, 1000, 1280, 1600, 2000, 2560};
+constexpr int kWebpQuality = 80;
+// The widest a picture shows on a phone: a column of two on the widest phones (430 pixels).
+constexpr std::int32_t kPhoneColumn = 200;
+
+// The width the page shows a picture of this upright size at, from the settings' scaling; its
+// own width when no size is given.
+std::int32_t ShownWidth(const GallerySettings& settings, TPixelSize upright);
+
+// The candidate widths of a picture shown shownWidth wide whose web copy is copyWidth wide: from
+// about its width at 1x to the first that covers 2.5x (3x as wide as a phone shows it), each
+// smaller than the web copy (which is the largest candidate itself).
+std::vector<std::int32_t> PictureWidths(std::int32_t shownWidth, std::int32_t copyWidth);
+
+// The candidates MakeWebCopy is to write: the widths and, for each, the path of its JPEG (the
+// WebP at the same path with ".webp" added).
+struct TPictureCandidates {
+  std::function<std::vector<std::int32_t>(TPixelSize shown, TPixelSize copy)> widthsFor;
+  std::function<std::string(std::int32_t width)> pathFor;
+};
+
 // What MakeWebCopy made.
 struct TWebCopyResult {
   bool decoded = false;  // false: the source is no JPEG this can decode; nothing was written
@@ -62,17 +87,21 @@ struct TWebCopyResult {
   TPixelSize shown;      // the source's upright size
   TPixelSize copy;       // the web copy's size
   TPixelSize cell;       // the cell picture's size; empty when none was wanted
+  std::vector<std::int32_t> widths;  // the candidates written
+  bool webp = false;     // each candidate has its WebP too (not for a picture with a colour profile)
 };
 
 // Writes the web copy of the JPEG at source (longest side at most longest) atomically to
 // copyPath; then asks cellFor (with the source's shown size and the copy's size) for the size of
 // the cell picture and, unless it answers an empty size, writes that atomically to cellPath.
-// A symbolic link at either path is replaced, never written through; a path that is the source
+// Then writes the candidates asked for, each resized from the next larger one, as JPEG and, when
+// the picture has no colour profile (WebP is written without one), as WebP at kWebpQuality.
+// A symbolic link at any path is replaced, never written through; a path that is the source
 // itself is never written (a failure). Never throws; a failure to write shows in error with
 // decoded still true.
 TWebCopyResult MakeWebCopy(const std::string& source, std::int32_t longest, const std::string& copyPath,
                            const std::function<TPixelSize(TPixelSize shown, TPixelSize copy)>& cellFor,
-                           const std::string& cellPath);
+                           const std::string& cellPath, const TPictureCandidates& candidates = {});
 
 // Gives back the calling thread's scratch rasters (kept from one picture to the next).
 void ReleaseWebCopyScratch();

@@ -19,6 +19,13 @@ namespace pictalon {
 namespace {
 
 constexpr std::int32_t kGridGap = 16;  // the grid's gap in the Modern style sheet, in pixels
+// What the Modern style sheet gives a picture on a narrow screen (below kNarrowScreen pixels):
+// two columns kNarrowGap apart between margins of kPageMargin; on a wider one, the page's own
+// cell width, no wider than the screen or the main column less its margins.
+constexpr std::int32_t kNarrowScreen = 600;
+constexpr std::int32_t kNarrowGap = 8;
+constexpr std::int32_t kPageMargin = 16;
+constexpr std::int32_t kMainWidth = 1280;
 
 std::string Attribute(const char* name, const std::string& value) {
   return std::string(" ") + name + "=\"" + value + "\"";
@@ -34,6 +41,45 @@ std::string ModernCaption(const TRunState& run, std::int64_t index, const std::s
   std::string caption = CaptionBlock(run, index, fileName);
   if (caption.size() >= 4 && caption.compare(caption.size() - 4, 4, "<br>") == 0) caption.resize(caption.size() - 4);
   return caption;
+}
+
+struct TCandidate {
+  std::string path;
+  std::int32_t width = 0;
+};
+
+std::string Srcset(const std::vector<TCandidate>& candidates) {
+  std::string srcset;
+  for (const TCandidate& c : candidates)
+    srcset += (srcset.empty() ? "" : ", ") + UrlAttribute(c.path) + " " + std::to_string(c.width) + "w";
+  return srcset;
+}
+
+// The picture's candidates for the screen's width, JPEG and WebP, with the markup that offers
+// them; empty when the web copies have none (a Classic gallery's, or one made before them).
+std::string PictureMarkup(const std::string& outputFolder, const TCellPaths& paths, TPixelSize linked,
+                          std::int32_t shown) {
+  std::vector<TCandidate> jpeg, webp;
+  for (const std::int32_t width : kPictureWidths) {
+    if (width >= linked.width) break;
+    const std::string path = "gallimgs/w" + std::to_string(width) + "/" + paths.fileName;
+    if (!FileExists(outputFolder + path)) continue;
+    jpeg.push_back({path, width});
+    if (FileExists(outputFolder + path + ".webp")) webp.push_back({path + ".webp", width});
+  }
+  if (jpeg.empty()) return "";
+  // The largest candidate is the web copy itself, for WebP too (a browser shows what it gets).
+  jpeg.push_back({paths.image, linked.width});
+  if (!webp.empty()) webp.push_back(jpeg.back());
+  // A browser without srcset gets the candidate for a dense screen.
+  const auto fallback =
+      std::find_if(jpeg.begin(), jpeg.end(), [&](const TCandidate& c) { return c.width >= 2 * shown; });
+  const std::string sizes = Attribute("sizes", PictureSizes(shown));
+  const std::string source =
+      webp.empty() ? std::string() : "<source type=\"image/webp\"" + Attribute("srcset", Srcset(webp)) + sizes + ">";
+  const std::string& src = fallback == jpeg.end() ? paths.image : fallback->path;
+  return "<picture>" + source + "<img src=\"" + UrlAttribute(src) + "\"" +
+         Attribute("srcset", Srcset(jpeg)) + sizes;
 }
 
 struct TModernCell {
@@ -57,18 +103,13 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
   } else {
     TPixelSize shown = ShownOnPage(s, picture.width, picture.height);
     cell.width = shown.width;
-    image = "<img src=\"" + UrlAttribute(paths.shown) + "\"";
-    // With web copies the browser picks the cell picture or, on a dense screen, the web copy.
-    if (paths.shown != paths.image) {
-      TPixelSize small = UprightSize(outputFolder + paths.shown);
-      if (!small.empty())
-        image += Attribute("srcset", UrlAttribute(paths.shown) + " " + std::to_string(small.width) + "w, " +
-                                         UrlAttribute(paths.image) + " " + std::to_string(linked.width) + "w") +
-                 Attribute("sizes", "(max-width: " + std::to_string(shown.width + 2 * kGridGap) + "px) calc(100vw - " +
-                                        std::to_string(2 * kGridGap) + "px), " + std::to_string(shown.width) + "px");
-    }
+    // With web copies the browser picks among the candidates for the screen's width.
+    image = s.CopyImages.get() && run.tail.ResizeCopies ? PictureMarkup(outputFolder, paths, linked, shown.width) : "";
+    const bool picture = !image.empty();
+    if (!picture) image = "<img src=\"" + UrlAttribute(paths.shown) + "\"";
     image += Attribute("alt", PictureAltText(run, index, paths.fileName)) + Attribute("width", shown.width) +
-             Attribute("height", shown.height) + (firstRow ? "" : " loading=\"lazy\"") + " decoding=\"async\">";
+             Attribute("height", shown.height) + (firstRow ? "" : " loading=\"lazy\"") + " decoding=\"async\">" +
+             (picture ? "</picture>" : "");
   }
 
   // The picture opens the viewer, which shows the linked picture at its own size; the link mode
@@ -155,6 +196,19 @@ TPixelSize ShownOnPage(const GallerySettings& s, std::int32_t width, std::int32_
     case 2: return {thumb, Proportional(height, thumb, width)};
     default: return {width, height};
   }
+}
+
+std::string PictureSizes(std::int32_t shown) {
+  shown = std::min(shown, kMainWidth - 2 * kPageMargin);
+  const std::string twoUp = "calc(50vw - " + std::to_string(kPageMargin + kNarrowGap / 2) + "px)";
+  const std::int32_t fills = 2 * shown + 2 * kPageMargin + kNarrowGap;  // the screen two pictures fill
+  if (fills < kNarrowScreen)
+    return "(max-width: " + std::to_string(fills) + "px) " + twoUp + ", " + std::to_string(shown) + "px";
+  std::string sizes = "(max-width: " + std::to_string(kNarrowScreen - 1) + "px) " + twoUp + ", ";
+  if (shown + 2 * kPageMargin > kNarrowScreen)  // one column, narrower than the picture
+    sizes += "(max-width: " + std::to_string(shown + 2 * kPageMargin) + "px) calc(100vw - " +
+             std::to_string(2 * kPageMargin) + "px), ";
+  return sizes + std::to_string(shown) + "px";
 }
 
 std::string ModernPageNavigation(const TRunState& run, const std::string& label) {

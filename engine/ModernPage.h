@@ -49,6 +49,10 @@ TPixelSize LinkedPictureSize(const TRunState& run, const TCellPaths& paths, TPix
 // settings say; empty for an empty size.
 TPixelSize ShownOnPage(const GallerySettings& s, std::int32_t width, std::int32_t height);
 
+// The sizes attribute of a picture the page shows shown pixels wide: how wide it shows at every
+// screen width, as the Modern style sheet lays it out (two columns on a narrow screen).
+std::string PictureSizes(std::int32_t shown);
+
 // The page navigation of the current page (label names the landmark), and the page's pictures
 // framed by it; the gallery advances the images placed.
 std::string ModernPageNavigation(const TRunState& run, const std::string& label);

@@ -10,7 +10,7 @@ build_pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
   qt6-l10n-tools qt6-tools-dev
-  libjpeg62-turbo-dev libpng-dev libgif-dev libexiv2-dev libgumbo-dev
+  libjpeg62-turbo-dev libpng-dev libgif-dev libexiv2-dev libgumbo-dev libwebp-dev
   libssh-dev libssl-dev
   xdg-utils
 )

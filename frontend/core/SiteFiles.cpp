@@ -9,6 +9,7 @@
 #include "Exif.h"
 #include "Helpers.h"
 #include "Platform.h"
+#include "WebCopies.h"
 
 namespace pictalon {
 
@@ -28,10 +29,16 @@ std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGallery
     add(kGalleryListName, false);
   }
   if (settings.CopyImages.get()) {
+    // A Modern page's candidates are those the copies record names (and that are there).
+    const TCopiesRecord record = tail.ResizeCopies ? ReadCopiesRecord(output + "gallimgs/") : TCopiesRecord{};
     for (const std::string& image : images) {
       const std::string name = ExtractFileName(image);
       add("gallimgs/" + name, false);
-      if (tail.ResizeCopies) add("gallimgs/cells/" + name, false);
+      if (!tail.ResizeCopies) continue;
+      add("gallimgs/cells/" + name, false);
+      const auto found = record.find(name);
+      if (found != record.end())
+        for (const std::string& file : CandidateFiles(name, found->second)) add("gallimgs/" + file, false);
     }
     for (const std::string& graphic : GraphicCopyNames(settings, images))
       if (!graphic.empty()) add("gallimgs/" + graphic, false);
@@ -45,10 +52,23 @@ std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGallery
   return files;
 }
 
+namespace {
+
+// The length of "gallimgs/wNNN/" at the start of name when NNN is a candidate's width, else 0.
+std::size_t CandidateFolder(const std::string& name) {
+  for (const std::int32_t width : kPictureWidths) {
+    const std::string folder = "gallimgs/w" + std::to_string(width) + "/";
+    if (name.compare(0, folder.size(), folder) == 0) return folder.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool IsSiteFileName(const std::string& name) {
-  std::size_t leaf = 0;
+  std::size_t leaf = CandidateFolder(name);
   for (const char* folder : {"gallimgs/cells/", "gallimgs/"}) {
-    if (name.compare(0, std::strlen(folder), folder) == 0) {
+    if (leaf == 0 && name.compare(0, std::strlen(folder), folder) == 0) {
       leaf = std::strlen(folder);
       break;
     }

@@ -24,9 +24,11 @@ struct TSiteFile {
 std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGalleryTail& tail,
                                  const std::vector<std::string>& images);
 
-// Whether name is one SiteFiles can list: the style sheet, a page, a Modern site's asset or list of
-// pictures, or a file of "gallimgs/" or "gallimgs/cells/" named without control characters, "." or "..", and not beginning ".pictalon"
-// (the names a publish keeps for itself on the server). A publish deletes only names that pass,
+// Whether name is one SiteFiles can list: the style sheet, a page, a Modern site's asset or list
+// of pictures, or a file of "gallimgs/", "gallimgs/cells/" or a candidates' folder
+// ("gallimgs/w400/", a width of kPictureWidths) named without control characters, "." or "..",
+// and not beginning ".pictalon" (the names a publish keeps for itself on the server). A publish
+// deletes only names that pass,
 // so a record on a server can never lead it to another file.
 bool IsSiteFileName(const std::string& name);
 

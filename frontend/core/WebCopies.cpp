@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebCopies.h"
 
+#include <limits.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,7 +20,7 @@ namespace pictalon {
 namespace {
 
 // The record's first line; a record without it (an older one) is taken as empty.
-constexpr const char* kRecordHeader = "pictalon-copies 1";
+constexpr const char* kRecordHeader = "pictalon-copies 2";
 // The record's bounds, so a huge or damaged one costs little: no line the program writes is
 // longer (two stamps and a file name), and no gallery has more copies.
 constexpr std::size_t kMaxRecordLine = 4096;
@@ -31,7 +33,29 @@ constexpr std::uint64_t kMaxRecordBytes = 32 * 1024 * 1024;
 std::string Stamp(const std::string& file, const GallerySettings& s, const TGalleryTail& web) {
   return file + " " + std::to_string(web.LongestSide) + " " + std::to_string(s.ScalingMode) + " " +
          std::to_string(s.ThumbSize.get()) + " q" + std::to_string(kWebCopyQuality) + " r" +
-         std::to_string(kWebCopyResizerVersion);
+         std::to_string(kWebCopyResizerVersion) +
+         (web.PageStyle == TPageStyle::Modern ? " m" + std::to_string(kWebpQuality) : std::string());
+}
+
+std::string WidthsText(const std::vector<std::int32_t>& widths) {
+  std::string text;
+  for (const std::int32_t width : widths) text += (text.empty() ? "" : ",") + std::to_string(width);
+  return text;
+}
+
+// The widths of a record's field; only those a page offers, so a damaged record names no other file.
+std::vector<std::int32_t> ParseWidths(const std::string& text) {
+  std::vector<std::int32_t> widths;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t comma = text.find(',', from);
+    if (comma == std::string::npos) comma = text.size();
+    const int width = std::atoi(text.substr(from, comma - from).c_str());
+    if (std::find(std::begin(kPictureWidths), std::end(kPictureWidths), width) != std::end(kPictureWidths))
+      widths.push_back(width);
+    from = comma + 1;
+  }
+  return widths;
 }
 
 // One image's part of the run: settled before the copies are made, filled in by its worker.
@@ -39,10 +63,16 @@ struct TItem {
   std::string source, name, stamp;
   bool current = false;  // the copies on disk match the stamp
   // Results: the copies are on disk; a cell picture was made; why the picture was copied as it is.
-  bool done = false, cell = false;
+  bool done = false, cell = false, webp = false;
   TNotResized why = TNotResized::None;
+  std::vector<std::int32_t> widths;
   TMessage failure;
 };
+
+bool AllExist(const std::string& folder, const std::string& name, const TCopyRecord& entry) {
+  const std::vector<std::string> files = CandidateFiles(name, entry);
+  return std::all_of(files.begin(), files.end(), [&](const std::string& file) { return FileExists(folder + file); });
+}
 
 // Gives back, however the run ends, the memory the copies took: the calling thread's rasters
 // (when it made copies itself) and what the allocator keeps of every worker's.
@@ -62,18 +92,29 @@ std::string FileStamp(const std::string& path) {
   return std::to_string(info.st_size) + " " + std::to_string(nanoseconds);
 }
 
+std::vector<std::string> CandidateFiles(const std::string& name, const TCopyRecord& entry) {
+  std::vector<std::string> files;
+  for (const std::int32_t width : entry.widths) {
+    const std::string jpeg = "w" + std::to_string(width) + "/" + name;
+    files.push_back(jpeg);
+    if (entry.webp) files.push_back(jpeg + ".webp");
+  }
+  return files;
+}
+
 TCopiesRecord ReadCopiesRecord(const std::string& folder) {
   TCopiesRecord record;
   TLineReader lines(folder + kWebCopiesRecord, kMaxRecordLine, kMaxRecordBytes);
   std::string line;
   if (lines.Next(line) != TLineReader::TResult::Line || line != kRecordHeader) return record;
-  // stamp TAB copy TAB cell TAB why TAB name: the name last, exactly as it is spelt. A damaged
+  // stamp TAB copy TAB cell TAB why TAB widths TAB name: the name last, exactly as it is spelt
+  // (widths: the candidates' widths, comma-separated, after a "w" when they have WebP). A damaged
   // or over-long line, and what lies past the bounds, is left out: those copies are made again.
   while (record.size() < kMaxRecordEntries) {
     const TLineReader::TResult result = lines.Next(line);
     if (result == TLineReader::TResult::End || result == TLineReader::TResult::Cut) break;
     if (result == TLineReader::TResult::TooLong) continue;
-    std::size_t at[4], from = 0;
+    std::size_t at[5], from = 0;
     bool whole = true;
     for (std::size_t& tab : at) {
       tab = line.find('\t', from);
@@ -87,7 +128,10 @@ TCopiesRecord ReadCopiesRecord(const std::string& folder) {
     entry.cell = line.compare(at[1] + 1, at[2] - at[1] - 1, "1") == 0;
     const int why = std::atoi(line.c_str() + at[2] + 1);
     entry.why = why > 0 && why <= int(TNotResized::OutOfMemory) ? TNotResized(why) : TNotResized::None;
-    record[line.substr(at[3] + 1)] = entry;
+    std::string widths = line.substr(at[3] + 1, at[4] - at[3] - 1);
+    entry.webp = !widths.empty() && widths[0] == 'w';
+    entry.widths = ParseWidths(entry.webp ? widths.substr(1) : widths);
+    record[line.substr(at[4] + 1)] = entry;
   }
   return record;
 }
@@ -101,7 +145,8 @@ void WriteCopiesRecord(const std::string& folder, const TCopiesRecord& record) {
   for (const auto& [name, entry] : record) {
     if (name.find('\n') != std::string::npos) continue;  // not recordable: made again next time
     text += entry.stamp + "\t" + entry.copy + "\t" + (entry.cell ? "1" : "0") + "\t" +
-            std::to_string(int(entry.why)) + "\t" + name + "\n";
+            std::to_string(int(entry.why)) + "\t" + (entry.webp ? "w" : "") + WidthsText(entry.widths) + "\t" + name +
+            "\n";
   }
   WriteFileIfChanged(folder + kWebCopiesRecord, text);
 }
@@ -134,9 +179,10 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
     const auto found = record.find(item.name);
     item.current = found != record.end() && found->second.stamp == item.stamp &&
                    found->second.copy == FileStamp(target + item.name) &&
-                   (!found->second.cell || FileExists(cells + item.name));
+                   (!found->second.cell || FileExists(cells + item.name)) && AllExist(target, item.name, found->second);
     if (item.current) {
-      item.done = true, item.cell = found->second.cell, item.why = found->second.why;
+      const TCopyRecord& was = found->second;
+      item.done = true, item.cell = was.cell, item.why = was.why, item.widths = was.widths, item.webp = was.webp;
       continue;
     }
     toMake.push_back(i);
@@ -146,12 +192,32 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
       perWorker = std::max(perWorker, WebCopyWorkMemory({width, height}, webCopies.LongestSide));
   }
 
+  // Modern pages offer candidates for the screen's width in place of the one cell picture.
+  const bool modern = webCopies.PageStyle == TPageStyle::Modern;
+  TPictureCandidates candidates;
+  if (modern) {
+    candidates.widthsFor = [&](TPixelSize shown, TPixelSize copy) {
+      return PictureWidths(ShownWidth(settings, shown), copy.width);
+    };
+  }
   const auto work = [&](std::size_t k) {
     TItem& item = items[toMake[k]];
     const std::string copyPath = target + item.name, cellPath = cells + item.name;
+    // A name too long for ".webp" to be added gets none: the page shows the web copy.
+    TPictureCandidates mine = item.name.size() + std::strlen(".webp") <= NAME_MAX ? candidates : TPictureCandidates{};
+    if (mine.widthsFor) {
+      mine.pathFor = [&](std::int32_t width) {
+        const std::string folder = target + "w" + std::to_string(width) + "/";
+        ::mkdir(folder.c_str(), 0777);  // there already, or the write says why not
+        return folder + item.name;
+      };
+    }
     const TWebCopyResult made = MakeWebCopy(
         item.source, webCopies.LongestSide, copyPath,
-        [&](TPixelSize shown, TPixelSize copy) { return CellPictureSize(settings, shown, copy); }, cellPath);
+        [&](TPixelSize shown, TPixelSize copy) {
+          return modern ? TPixelSize{} : CellPictureSize(settings, shown, copy);
+        },
+        cellPath, mine);
     if (!made.decoded) {
       item.why = made.why;
       item.done = CopyIntoOutput(item.source, copyPath, &item.failure);
@@ -160,8 +226,16 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
       item.failure = made.error;
     }
     item.cell = item.done && !made.cell.empty();
-    // A cell picture from earlier settings would be shown in place of the web copy.
+    if (item.done) item.widths = made.widths, item.webp = made.webp;
+    // A cell picture or candidates from earlier settings would be shown in place of the web copy.
     if (!item.cell && !IsOwnSource(item.source, cellPath)) ::unlink(cellPath.c_str());
+    const auto was = record.find(item.name);
+    if (was == record.end()) return;
+    const std::vector<std::string> now =
+        CandidateFiles(item.name, {"", "", false, TNotResized::None, item.widths, item.webp});
+    for (const std::string& file : CandidateFiles(item.name, was->second))
+      if (std::find(now.begin(), now.end(), file) == now.end() && !IsOwnSource(item.source, target + file))
+        ::unlink((target + file).c_str());
   };
   const std::size_t total = images.size(), alreadyDone = images.size() - toMake.size();
   TWebCopiesReport report;
@@ -180,7 +254,7 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
   for (const TItem& item : items) {
     if (report.failure.empty()) report.failure = item.failure;
     if (item.done) {
-      updated[item.name] = {item.stamp, FileStamp(target + item.name), item.cell, item.why};
+      updated[item.name] = {item.stamp, FileStamp(target + item.name), item.cell, item.why, item.widths, item.webp};
       ++(item.current ? report.kept : report.made);
       if (item.why != TNotResized::None) report.notResized.push_back({item.source, item.why});
     } else if (!item.stamp.empty() && record.count(item.name)) {

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The copies of a gallery's images in the output folder's "gallimgs/": web-sized copies with
-// their cell pictures in "gallimgs/cells/", or plain copies. Only what changed is made again: a
+// their cell pictures in "gallimgs/cells/" (Classic pages) or their candidates for the
+// screen's width in "gallimgs/w400/" and the like, JPEG and WebP (Modern pages), or plain
+// copies. Only what changed is made again: a
 // record beside the copies keeps, for each, the source's size and modification time and what
 // shaped the copy (the settings and the resizer's version, or "plain").
 #include <cstddef>
@@ -44,6 +46,8 @@ struct TCopyRecord {
   std::string copy;   // the copy's own size and modification time when it was made
   bool cell = false;  // a cell picture was made too
   TNotResized why = TNotResized::None;  // why the picture was copied as it is; None: resized
+  std::vector<std::int32_t> widths = {};  // the candidates made
+  bool webp = false;                      // each candidate has its WebP too
 };
 using TCopiesRecord = std::map<std::string, TCopyRecord>;
 
@@ -53,10 +57,13 @@ TCopiesRecord ReadCopiesRecord(const std::string& folder);
 void WriteCopiesRecord(const std::string& folder, const TCopiesRecord& record);
 // A file's size and modification time, or empty text when it is no regular file.
 std::string FileStamp(const std::string& path);
+// The paths, relative to "gallimgs/", of the candidates of the copy named name that entry records.
+std::vector<std::string> CandidateFiles(const std::string& name, const TCopyRecord& entry);
 
-// Makes the web copy (and, when smaller, the cell picture) of every image, on as many workers as
-// the usable CPUs and the free memory allow. progress (done, total) and cancelled run on the
-// calling thread while the copies are made; cancelled returning true starts no further copy.
+// Makes the web copy (and, when smaller, the cell picture, or for Modern pages the candidates)
+// of every image, on as many workers as the usable CPUs and the free memory allow. progress
+// (done, total) and cancelled run on the calling thread while the copies are made; cancelled
+// returning true starts no further copy.
 // Every file is written whole or not at all; an original is never written (see MakeWebCopy).
 TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTail& webCopies,
                                const std::vector<std::string>& images,

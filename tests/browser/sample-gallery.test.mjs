@@ -643,7 +643,7 @@ function xmpTitleSegment(title) {
 describe("a Modern gallery of hostile titles and odd names in the browser", () => {
   const hostile = `<img src=x onerror="document.title='PWNED'">`;
   const galleryTitle = "Tom & Jerry";
-  const pictures = ".md-cell > a > img, .md-cell > img"; // not a picture a typed title holds
+  const pictures = ".md-cell > a img, .md-cell > img"; // not a picture a typed title holds
   let server;
   const serverRequests = [];
   let firstPageUrl;
@@ -679,7 +679,8 @@ describe("a Modern gallery of hostile titles and odd names in the browser", () =
                      `[${names[2]}]\r\nTitle=${typed}\r\n[${names[3]}]\r\nTitle=${ownMarkup}\r\n`);
 
     output = path.join(workDir, "odd");
-    const printed = generateWebGallery("Odd", output, 300,
+    // At Fixed Width 150 the sample photos' web copies are wider than a phone at scale 3 needs.
+    const printed = generateWebGallery("Odd", output, 150,
                                        "ResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nPhotoCaptions=1\r\n", {
       photos,
       edit: (record) => {
@@ -717,6 +718,8 @@ describe("a Modern gallery of hostile titles and odd names in the browser", () =
         src: img.getAttribute("src"),
         current: img.currentSrc,
         naturalWidth: img.naturalWidth,
+        renderedWidth: img.getBoundingClientRect().width,
+        copyWidth: Number(img.closest("a")?.dataset.pswpWidth),
         caption: img.closest("figure").querySelector("figcaption")?.textContent,
       })),
       injected: document.querySelectorAll("figcaption img:not([src^='data:']), figcaption untitled").length,
@@ -724,11 +727,22 @@ describe("a Modern gallery of hostile titles and odd names in the browser", () =
     assert.equal(seen.title, galleryTitle, "the typed title as its text, and no script changed it");
     assert.equal(seen.injected, 0, "no caption holds elements made from a title");
     assert.equal(seen.images.length, names.length);
+    // Each picture as wide as the screen needs: at least twice its shown width, at most three
+    // times it and one step of the candidates' widths (about 1.25) more; a WebP candidate, or the
+    // web copy where none is wide enough.
+    let webp = 0;
     for (const img of seen.images) {
-      const name = names.find((n) => pathOfUrl(img.current) === path.join(output, "gallimgs", n));
-      assert.ok(name, `${img.src}: a dense screen shows the web copy, got ${img.current}`);
+      const candidate = path.relative(path.join(output, "gallimgs"), pathOfUrl(img.current)).split(path.sep);
+      const copy = names.find((n) => candidate.length === 1 && candidate[0] === n);
+      const name = copy ?? names.find((n) => candidate.length === 2 && candidate[1] === `${n}.webp`);
+      assert.ok(name, `${img.src}: a WebP candidate or the web copy, got ${img.current}`);
       assert.ok(img.naturalWidth > 0, `${name} loaded`);
+      const taken = copy ? img.copyWidth : Number(candidate[0].replace(/^w/, ""));
+      assert.ok(taken >= 2 * img.renderedWidth && taken <= 3 * img.renderedWidth * 1.3,
+                `${name}: ${taken} pixels for ${img.renderedWidth} shown`);
+      if (!copy) ++webp;
     }
+    assert.ok(webp >= seen.images.length / 2, `${webp} pictures in WebP`);
     const captions = seen.images.map((img) => img.caption);
     assert.ok(captions.includes(`Title: ${hostile}`), "the photo's own hostile title is shown as text");
     assert.ok(captions.includes("Title: <Untitled>"), "a bracketed title is shown as text");
@@ -740,7 +754,7 @@ describe("a Modern gallery of hostile titles and odd names in the browser", () =
     // The viewer on each titled picture: opened by a tap on the picture, its caption as text.
     for (const title of [hostile, "<Untitled>", "Mine"]) {
       const figure = page.locator("figure.md-cell", { hasText: `Title: ${title}` }).first();
-      await figure.locator(":scope > a > img").click();
+      await figure.locator(":scope > a img").click();
       await page.locator(".pswp--open").waitFor();
       await page.waitForFunction((text) => document.querySelector(".md-caption")?.textContent === text, `Title: ${title}`);
       assert.equal(await page.evaluate(() => document.querySelectorAll(".md-caption *").length), 0);

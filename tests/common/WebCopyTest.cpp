@@ -69,6 +69,41 @@ TEST(WebCopy, OnlyTheColourProfileTravels) {
   EXPECT_EQ(test::DecodeRgb(copy).width, 450);
 }
 
+// The candidates for the screen's width: each resized from the web copy's picture, as JPEG and
+// WebP; a picture with a colour profile keeps it in JPEG alone (WebP is written without one).
+TEST(WebCopy, CandidatesInJpegAndWebpUnlessTheProfileWouldBeLost) {
+  TempDir dir;
+  const std::string profile(300, 'P'), plain = test::MakeJpeg(900, 600);
+  std::string withProfile = plain;
+  withProfile.insert(2, "\xFF\xE2" + std::string(1, char((IccPayload(profile).size() + 2) >> 8)) +
+                            char((IccPayload(profile).size() + 2) & 0xFF) + IccPayload(profile));
+  struct Case {
+    const char* name;
+    const std::string& jpeg;
+    bool webp;
+  } cases[] = {{"plain", plain, true}, {"profile", withProfile, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir.write(std::string(c.name) + ".jpg", c.jpeg);
+    TPictureCandidates candidates;
+    candidates.widthsFor = [](TPixelSize, TPixelSize copy) { return PictureWidths(200, copy.width); };
+    candidates.pathFor = [&](std::int32_t width) { return dir.file(c.name + std::to_string(width) + ".jpg"); };
+    const TWebCopyResult made = MakeWebCopy(source, 800, dir.file("copy.jpg"), {}, "", candidates);
+    ASSERT_TRUE(made.error.empty()) << made.error;
+    EXPECT_EQ(made.widths, (std::vector<std::int32_t>{640, 500, 400, 320, 250, 200}));
+    EXPECT_EQ(made.webp, c.webp);
+    for (const std::int32_t width : made.widths) {
+      SCOPED_TRACE(width);
+      const std::string jpeg = test::ReadFile(dir.file(c.name + std::to_string(width) + ".jpg"));
+      const test::TRgb rgb = test::DecodeRgb(jpeg);
+      EXPECT_EQ((TPixelSize{rgb.width, rgb.height}), ShrinkTo({800, 533}, width, 0));
+      EXPECT_EQ(jpeg.find(IccPayload(profile)) != std::string::npos, !c.webp);
+      const std::string webp = test::ReadFile(dir.file(c.name + std::to_string(width) + ".jpg.webp"));
+      EXPECT_EQ(webp.compare(0, 4, "RIFF") == 0 && webp.compare(8, 4, "WEBP") == 0, c.webp);
+    }
+  }
+}
+
 TEST(WebCopy, SizesOfCopiesAndCellPictures) {
   TempDir dir;
   // Never enlarged; a smaller picture is copied at its own size.

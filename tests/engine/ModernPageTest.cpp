@@ -140,27 +140,65 @@ TEST_F(ModernPageTest, RunWritesSemanticPagesFromTheModernTemplate) {
   for (const std::string& name : listed) EXPECT_TRUE(IsSiteFileName(name)) << name;
 }
 
+// The sizes say how wide the page shows a picture at every screen width: two columns on a narrow
+// screen, the picture's own width on a wide one, the screen's width in between where that is less.
+TEST(PictureSizes, FollowTheStyleSheetAtEveryScreenWidth) {
+  struct Case {
+    std::int32_t shown;
+    const char* sizes;
+  } cases[] = {
+      {100, "(max-width: 240px) calc(50vw - 20px), 100px"},
+      {169, "(max-width: 378px) calc(50vw - 20px), 169px"},  // a portrait picture beside 300-pixel ones
+      {279, "(max-width: 598px) calc(50vw - 20px), 279px"},
+      {280, "(max-width: 599px) calc(50vw - 20px), 280px"},
+      {300, "(max-width: 599px) calc(50vw - 20px), 300px"},
+      {568, "(max-width: 599px) calc(50vw - 20px), 568px"},
+      {700, "(max-width: 599px) calc(50vw - 20px), (max-width: 732px) calc(100vw - 32px), 700px"},
+      {2000, "(max-width: 599px) calc(50vw - 20px), (max-width: 1280px) calc(100vw - 32px), 1248px"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(PictureSizes(c.shown), c.sizes);
+  }
+}
+
+// With web copies the page offers the candidates there are, WebP first, the web copy the largest
+// of both; the viewer gets the web copy. Without web copies the page stays as it was.
 TEST_F(ModernPageTest, WebCopiesGiveTheViewerTheCopyAndTheBrowserAChoice) {
   GallerySettings& s = run.settings;
   s.ScalingMode = 2;
   s.ThumbSize.set(100);
   s.CopyImages.set(true);
   s.HyperlinkMode = 1;
-  run.tail.ResizeCopies = true;
   std::string original = Image("wide.jpg", 1600, 1200);
   dir.write("Output/gallimgs/wide.jpg", MakeJpeg(800, 600));
-  dir.write("Output/gallimgs/cells/wide.jpg", MakeJpeg(200, 150));
-  ASSERT_TRUE(Generate({original}));
-  EXPECT_NE(Page(1).find("<a href=\"gallimgs/wide.jpg\" target=\"new\" data-pswp-width=\"800\" data-pswp-height=\"600\">"
-                         "<img src=\"gallimgs/cells/wide.jpg\" srcset=\"gallimgs/cells/wide.jpg 200w, "
-                         "gallimgs/wide.jpg 800w\" sizes=\"(max-width: 132px) calc(100vw - 32px), 100px\" "
-                         "alt=\"wide\" width=\"100\" height=\"75\" decoding=\"async\">"),
-            std::string::npos)
-      << Page(1);
+  for (const char* file : {"w160/wide.jpg", "w160/wide.jpg.webp", "w200/wide.jpg", "w200/wide.jpg.webp"})
+    dir.write(std::string("Output/gallimgs/") + file, MakeJpeg(10, 10));
+  struct Case {
+    bool resized;
+    const char* markup;
+  } cases[] = {
+      {true,
+       "<a href=\"gallimgs/wide.jpg\" target=\"new\" data-pswp-width=\"800\" data-pswp-height=\"600\"><picture>"
+       "<source type=\"image/webp\" srcset=\"gallimgs/w160/wide.jpg.webp 160w, gallimgs/w200/wide.jpg.webp 200w, "
+       "gallimgs/wide.jpg 800w\" sizes=\"(max-width: 240px) calc(50vw - 20px), 100px\">"
+       "<img src=\"gallimgs/w200/wide.jpg\" srcset=\"gallimgs/w160/wide.jpg 160w, gallimgs/w200/wide.jpg 200w, "
+       "gallimgs/wide.jpg 800w\" sizes=\"(max-width: 240px) calc(50vw - 20px), 100px\" "
+       "alt=\"wide\" width=\"100\" height=\"75\" decoding=\"async\"></picture></a>"},
+      {false,
+       "<a href=\"gallimgs/wide.jpg\" target=\"new\" data-pswp-width=\"800\" data-pswp-height=\"600\">"
+       "<img src=\"gallimgs/wide.jpg\" alt=\"wide\" width=\"100\" height=\"75\" decoding=\"async\"></a>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resized);
+    run.tail.ResizeCopies = c.resized;
+    ASSERT_TRUE(Generate({original}));
+    EXPECT_NE(Page(1).find(c.markup), std::string::npos) << Page(1);
+  }
 }
 
 // A name with blanks, commas, '%' or '#', or one made to look like another server, still gives
-// the browser the two candidates of the srcset and a link, each the address of its own file.
+// the browser the candidates of the srcsets and a link, each the address of its own file.
 TEST_F(ModernPageTest, OddNamesGiveValidCandidatesAndLinks) {
   GallerySettings& s = run.settings;
   s.ScalingMode = 2;
@@ -171,7 +209,7 @@ TEST_F(ModernPageTest, OddNamesGiveValidCandidatesAndLinks) {
   run.tail.ResizeCopies = true;
   struct Case {
     const char* name;
-    const char* address;  // of the web copy; the cell picture's is the same under "cells/"
+    const char* address;  // of the web copy; the candidates' are the same under "w160/"
   } cases[] = {
       {"Paris, France.jpg", "Paris%2C%20France.jpg"},
       {"a b.jpg", "a%20b.jpg"},
@@ -186,13 +224,16 @@ TEST_F(ModernPageTest, OddNamesGiveValidCandidatesAndLinks) {
     fs::remove_all(Out());
     std::string original = Image(c.name, 1600, 1200);
     dir.write(std::string("Output/gallimgs/") + c.name, MakeJpeg(800, 600));
-    dir.write(std::string("Output/gallimgs/cells/") + c.name, MakeJpeg(200, 150));
+    dir.write(std::string("Output/gallimgs/w160/") + c.name, MakeJpeg(160, 120));
+    dir.write(std::string("Output/gallimgs/w160/") + c.name + ".webp", "RIFF");
     ASSERT_TRUE(Generate({original}));
-    const std::string copy = std::string("gallimgs/") + c.address, cell = std::string("gallimgs/cells/") + c.address;
-    EXPECT_NE(Page(1).find("<a href=\"" + copy + "\" data-pswp-width=\"800\" data-pswp-height=\"600\"><img src=\"" +
-                           cell + "\" srcset=\"" + cell + " 200w, " + copy + " 800w\" sizes="),
+    const std::string copy = std::string("gallimgs/") + c.address, small = std::string("gallimgs/w160/") + c.address;
+    EXPECT_NE(Page(1).find("<a href=\"" + copy + "\" data-pswp-width=\"800\" data-pswp-height=\"600\"><picture>" +
+                           "<source type=\"image/webp\" srcset=\"" + small + ".webp 160w, " + copy + " 800w\" sizes="),
               std::string::npos)
         << Page(1);
+    EXPECT_NE(Page(1).find("<img src=\"" + copy + "\" srcset=\"" + small + " 160w, " + copy + " 800w\" sizes="),
+              std::string::npos);
   }
 }
 

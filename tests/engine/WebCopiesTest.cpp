@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <webp/decode.h>
 
 #include "Error.h"
 #include "FaultSandbox.h"
@@ -18,6 +19,7 @@
 #include "GenerateCommand.h"
 #include "Helpers.h"
 #include "Platform.h"
+#include "SiteFiles.h"
 #include "TestSupport.h"
 #include "WebCopies.h"
 #include "WebCopy.h"
@@ -194,18 +196,25 @@ TEST_F(WebCopiesTest, TheRecordKnowsEachNameAndTheResizer) {
 // a damaged line and a cut last line are left out (those copies are made again), the rest kept.
 TEST(WebCopiesRecord, ADamagedOrHugeRecordKeepsItsGoodLines) {
   test::TempDir dir;
-  dir.write("g/" + std::string(kWebCopiesRecord), "pictalon-copies 1\n"
-            "s1\tc1\t1\t0\ta.jpg\n"
-            "s2\tc2\t0\t1\t" + std::string(20 * 1024 * 1024, 'x') + "\n"
+  dir.write("g/" + std::string(kWebCopiesRecord), "pictalon-copies 2\n"
+            "s1\tc1\t1\t0\t\ta.jpg\n"
+            "s2\tc2\t0\t1\t\t" + std::string(20 * 1024 * 1024, 'x') + "\n"
             "damaged\n"
-            "s3\tc3\t0\t9\tb\tc.jpg\n"
-            "s4\tc4\t1\t0\tcut.jpg");
+            "s3\tc3\t0\t9\tw320,77,../x,400\tb\tc.jpg\n"
+            "s4\tc4\t1\t0\t\tcut.jpg");
   const TCopiesRecord record = ReadCopiesRecord(dir.path() + "g/");
   ASSERT_EQ(record.size(), 2u);
   const TCopyRecord& a = record.at("a.jpg");
   EXPECT_EQ(std::tie(a.stamp, a.copy, a.cell, a.why), std::make_tuple("s1", "c1", true, TNotResized::None));
+  EXPECT_TRUE(CandidateFiles("a.jpg", a).empty());
   const TCopyRecord& b = record.at("b\tc.jpg");  // the name is the rest of the line, tabs and all
   EXPECT_EQ(std::tie(b.stamp, b.copy, b.cell, b.why), std::make_tuple("s3", "c3", false, TNotResized::None));
+  // Only the widths a page offers: a damaged one names no other file.
+  EXPECT_EQ(CandidateFiles("b.jpg", b),
+            (std::vector<std::string>{"w320/b.jpg", "w320/b.jpg.webp", "w400/b.jpg", "w400/b.jpg.webp"}));
+  // An older record is taken as empty: its copies are made again.
+  dir.write("g/" + std::string(kWebCopiesRecord), "pictalon-copies 1\ns1\tc1\t1\t0\ta.jpg\n");
+  EXPECT_TRUE(ReadCopiesRecord(dir.path() + "g/").empty());
 }
 
 // Plain copies are made only for what changed, and Cancel stops them: no pages are made or opened.
@@ -286,6 +295,118 @@ TEST_F(WebCopiesTest, MadeOnceAndRedoneOnlyWhenTheirSourceOrShapeChanges) {
   EXPECT_EQ(SizeOf(Copy("p.jpg")), (TPixelSize{600, 800}));
   EXPECT_FALSE(FileExists(Cell("a.jpg")));
   EXPECT_FALSE(FileExists(Cell("p.jpg")));
+}
+
+TEST(PictureWidths, FromAboutTheShownWidthToWhatADenseScreenNeedsBelowTheWebCopy) {
+  GallerySettings settings;
+  struct Case {
+    int mode, thumb;
+    TPixelSize upright;
+    std::int32_t copyWidth;
+    std::int32_t shown;
+    std::vector<std::int32_t> widths;
+  } cases[] = {
+      // From 0.9x to 2.5x, or to 3x of a phone's column for a small picture.
+      {1, 225, {1200, 900}, 1600, 300, {320, 400, 500, 640, 800}},  // landscape, 300 wide
+      {1, 225, {900, 1200}, 1600, 169, {160, 200, 250, 320, 400, 500, 640}},  // portrait of the same height
+      {2, 300, {900, 1200}, 1600, 300, {320, 400, 500, 640, 800}},
+      {0, 25, {1200, 900}, 800, 300, {320, 400, 500, 640}},  // a small web copy caps them
+      {0, 25, {3600, 2700}, 1600, 900, {1000, 1280}},
+      {0, 100, {1600, 1200}, 1600, 1600, {}},  // shown as the web copy: no candidate beside it
+      {2, 100, {1600, 1200}, 1600, 100, {160, 200, 250, 320}},
+      {3, 0, {1200, 900}, 1200, 1200, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.thumb) + " " + std::to_string(c.upright.width));
+    settings.ScalingMode = c.mode;
+    settings.ThumbSize.set(c.thumb);
+    EXPECT_EQ(ShownWidth(settings, c.upright), c.shown);
+    EXPECT_EQ(PictureWidths(c.shown, c.copyWidth), c.widths);
+  }
+  EXPECT_TRUE(PictureWidths(0, 1600).empty());
+}
+
+// Modern pages: candidates for the screen's width in JPEG and WebP in place of the cell picture,
+// made once, and those no longer wanted removed.
+TEST_F(WebCopiesTest, ModernCandidatesAreMadeOnceAndThoseNoLongerWantedGo) {
+  const std::vector<std::string> images = {
+      dir.write("photos/a.jpg", test::MakeJpeg(1200, 900)),
+      dir.write("photos/p.jpg", test::WithApp1(test::MakeJpeg(1200, 900), test::ExifPayload(6))),
+      dir.write("photos/bad.jpg", "not a picture"),
+  };
+  settings.ScalingMode = 1;
+  settings.ThumbSize.set(225);
+  TGalleryTail web = TGalleryTail::WebCopies(true, 1200);
+  web.PageStyle = TPageStyle::Modern;
+  EXPECT_EQ(MakeWebCopies(settings, web, images).made, 3u);
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> widths;
+    TPixelSize copy;
+  } cases[] = {
+      {"a.jpg", {320, 400, 500, 640, 800}, {1200, 900}},
+      {"p.jpg", {160, 200, 250, 320, 400, 500, 640}, {900, 1200}},  // upright
+  };
+  std::vector<std::string> expected = {".pictalon-copies", "a.jpg", "bad.jpg", "p.jpg"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::int32_t width : c.widths) {
+      SCOPED_TRACE(width);
+      const std::string jpeg = "w" + std::to_string(width) + "/" + c.name;
+      expected.insert(expected.end(), {jpeg, jpeg + ".webp"});
+      const TPixelSize size = ShrinkTo(c.copy, width, 0);
+      EXPECT_EQ(SizeOf(Copy(jpeg)), size);
+      const std::string webp = test::ReadFile(Copy(jpeg + ".webp"));
+      int w = 0, h = 0;
+      ASSERT_TRUE(WebPGetInfo(reinterpret_cast<const uint8_t*>(webp.data()), webp.size(), &w, &h));
+      EXPECT_EQ((TPixelSize{w, h}), size);
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Files(), expected);
+  // The site lists each of them, so a publish sends them and its record may name them.
+  settings.CopyImages.set(true);
+  std::vector<std::string> listed, wanted;
+  for (const TSiteFile& file : SiteFiles(settings, web, images)) listed.push_back(file.name);
+  for (const std::string& file : expected)
+    if (file != kWebCopiesRecord) wanted.push_back("gallimgs/" + file);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, wanted);
+  for (const std::string& name : listed) EXPECT_TRUE(IsSiteFileName(name)) << name;
+
+  // A second run makes nothing.
+  const long long webp = Changed(Copy("w160/p.jpg.webp"));
+  const TWebCopiesReport again = MakeWebCopies(settings, web, images);
+  EXPECT_EQ(std::make_pair(again.made, again.kept), std::make_pair(std::size_t(0), std::size_t(3)));
+  EXPECT_EQ(Changed(Copy("w160/p.jpg.webp")), webp);
+  // A deleted candidate is made again.
+  std::remove(Copy("w400/a.jpg.webp").c_str());
+  EXPECT_EQ(MakeWebCopies(settings, web, images).made, 1u);
+  EXPECT_TRUE(FileExists(Copy("w400/a.jpg.webp")));
+
+  // Larger pictures: the smallest candidates go; Classic pages: all go, and cell pictures come.
+  settings.ThumbSize.set(300);
+  EXPECT_EQ(MakeWebCopies(settings, web, images).made, 3u);
+  EXPECT_FALSE(FileExists(Copy("w320/a.jpg")));
+  EXPECT_FALSE(FileExists(Copy("w320/a.jpg.webp")));
+  EXPECT_TRUE(FileExists(Copy("w1000/a.jpg.webp")));
+  web.PageStyle = TPageStyle::Classic;
+  EXPECT_EQ(MakeWebCopies(settings, web, images).made, 3u);
+  EXPECT_EQ(Files(), (std::vector<std::string>{".pictalon-copies", "a.jpg", "bad.jpg", "cells/a.jpg",
+                                               "cells/p.jpg", "p.jpg"}));
+}
+
+// A file name has at most 255 bytes: one too long for ".webp" to be added keeps its web copy and
+// gets no candidates (the page shows the web copy), where it would fail the run.
+TEST_F(WebCopiesTest, ANameTooLongForItsWebpGetsNoCandidates) {
+  const std::string name = std::string(247, 'x') + ".jpg";
+  const std::vector<std::string> images = {dir.write("photos/" + name, test::MakeJpeg(1200, 900))};
+  TGalleryTail web = TGalleryTail::WebCopies(true, 1200);
+  web.PageStyle = TPageStyle::Modern;
+  const TWebCopiesReport report = MakeWebCopies(settings, web, images);
+  EXPECT_EQ(report.made, 1u);
+  EXPECT_TRUE(report.failure.empty());
+  EXPECT_EQ(Files(), (std::vector<std::string>{".pictalon-copies", name}));
 }
 
 // A cancel starts no further copy; every file there is whole, and the engine does not run.

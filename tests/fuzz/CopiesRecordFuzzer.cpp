@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, entry] : record) {
     const auto it = reread.find(name);
     FUZZ_CHECK(it != reread.end() && it->second.stamp == entry.stamp && it->second.copy == entry.copy &&
-               it->second.cell == entry.cell && it->second.why == entry.why);
+               it->second.cell == entry.cell && it->second.why == entry.why && it->second.widths == entry.widths &&
+               it->second.webp == entry.webp);
   }
   return 0;
 }

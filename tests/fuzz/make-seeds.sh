@@ -185,10 +185,10 @@ printf 'Pictalon photo titles 1\n/p/a.jpg\t\x01\xed\xa0\x80\n/p/tab\\tand\\\\sla
   > corpus/photo_titles/cut.dat
 
 # ---- the web copies record
-printf 'pictalon-copies 1\n102400 1715430600123456789 1600 2 150 q85 r2\t51200 1715430700000000000\t1\t0\tIMG_0001.jpg\n7 1 1600 2 150 q85 r2\t7 2\t0\t1\t name\twith tab.jpg\n' \
+printf 'pictalon-copies 2\n102400 1715430600123456789 1600 2 150 q85 r2\t51200 1715430700000000000\t1\t0\t\tIMG_0001.jpg\n7 1 1600 2 150 q85 r2 m80\t7 2\t0\t1\tw320,400,500\t name\twith tab.jpg\n' \
   > corpus/copies_record/two.rec
-printf 'pictalon-copies 1\ndamaged\na\tb\tc\t99\td\n\t\t\t\t\nx\ty\t1\t-3\tcut' > corpus/copies_record/damaged.rec
-printf 'pictalon-copies 0\na\tb\t1\t0\tIMG.jpg\n' > corpus/copies_record/old-version.rec
+printf 'pictalon-copies 2\ndamaged\na\tb\tc\t99\tw,,7,-1\td\n\t\t\t\t\t\nx\ty\t1\t-3\t160\tcut' > corpus/copies_record/damaged.rec
+printf 'pictalon-copies 1\na\tb\t1\t0\tIMG.jpg\n' > corpus/copies_record/old-version.rec
 # ---- file names and typed texts that go into pages
 printf '/home/me/Photos/Paris, France 100%%#1?.jpg' > corpus/page_text/odd-name
 printf '//127.0.0.1:8080/x, http:127.0.0.1:8080, .jpg' > corpus/page_text/other-server
