@@ -12,7 +12,8 @@
 //   CHROMIUM              the browser (default /usr/bin/chromium)
 //   PICTALON_GUIDE_SCREENSHOT  when set, page 1's screenshot is also written to this path
 //   PICTALON_GUIDE_MODERN_SCREENSHOT, PICTALON_GUIDE_VIEWER_SCREENSHOT  when set, the Modern
-//                         gallery on a phone and its viewer open are written to these paths
+//                         gallery on a phone and its viewer open with the information panel
+//                         are written to these paths
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -323,14 +324,22 @@ function setSlot(record, offset, text) {
 }
 
 // The sample photos and one portrait photo stored on its side (the birch wood turned a quarter
-// anticlockwise, tagged to be turned back), made once.
+// anticlockwise, tagged to be turned back), made once. The sunset photo carries what a camera
+// writes, its position too; its description holds markup characters.
 const portrait = "00-portrait.jpg";
+const described = "01-sunset-hills.jpg";
+const describedDescription = "Hills & fields at <dusk>";
 let photosWithPortrait;
 function samplePhotosWithPortrait() {
   if (photosWithPortrait) return photosWithPortrait;
   photosWithPortrait = path.join(workDir, "photos");
   fs.mkdirSync(photosWithPortrait);
   for (const name of samples) fs.copyFileSync(path.join(program, "Data", "Samples", name), path.join(photosWithPortrait, name));
+  execFileSync("exiftool", ["-q", "-overwrite_original", "-Make=FUJIFILM", "-Model=X-T4",
+                            "-DateTimeOriginal=2024:05:11 19:42:07", "-ExposureTime=1/250", "-FNumber=8", "-ISO=200",
+                            "-FocalLength=23", "-LensModel=XF23mmF2 R WR", "-GPSLatitude=48.858370", "-GPSLatitudeRef=N",
+                            "-GPSLongitude=2.294481", "-GPSLongitudeRef=E", `-XMP-dc:Description=${describedDescription}`,
+                            path.join(photosWithPortrait, described)]);
   const upright = samples.find((name) => /birch/.test(name));
   const lying = execFileSync("convert", [path.join(photosWithPortrait, upright), "-rotate", "-90", "jpg:-"]);
   fs.writeFileSync(path.join(photosWithPortrait, portrait),
@@ -471,7 +480,12 @@ describe("a Modern gallery in the browser", () => {
         })),
       }));
       if (width === 390) {
-        const shot = await page.screenshot();
+        // The grid from the page links above it, its lazy pictures loaded; one image pixel a CSS
+        // pixel keeps the guide's picture small.
+        await page.evaluate(() => window.scrollTo(0, document.querySelector(".md-pages").getBoundingClientRect().top - 16));
+        await page.waitForFunction(() => [...document.querySelectorAll(".md-grid img")]
+          .every((img) => img.getBoundingClientRect().top > innerHeight || img.complete));
+        const shot = await page.screenshot({ scale: "css" });
         fs.writeFileSync(path.join(testDir, "modern-phone.png"), shot);
         if (process.env.PICTALON_GUIDE_MODERN_SCREENSHOT) fs.writeFileSync(process.env.PICTALON_GUIDE_MODERN_SCREENSHOT, shot);
       }
@@ -508,8 +522,6 @@ describe("a Modern gallery in the browser", () => {
       return event.defaultPrevented;
     });
     assert.ok(viewerMenuPrevented, "the right-click script covers the viewer's picture");
-    if (process.env.PICTALON_GUIDE_VIEWER_SCREENSHOT)
-      fs.writeFileSync(process.env.PICTALON_GUIDE_VIEWER_SCREENSHOT, await page.screenshot());
     await page.keyboard.press("ArrowRight");
     await page.waitForFunction(
       (href) => [...document.querySelectorAll('.pswp__item[aria-hidden="false"] img.pswp__img')].some((i) => i.src === href),
@@ -591,6 +603,46 @@ describe("a Modern gallery in the browser", () => {
     const paused = await counter(page);
     await page.waitForTimeout(5000);
     assert.equal(await counter(page), paused, "a paused slideshow stays");
+    await page.context().close();
+  });
+
+  test("the information panel shows the camera and the time taken as text, never the position", async () => {
+    const page = await openFirstPage(1366, 900);
+    await page.locator(`.md-grid a[data-pswp-width][href$="/${described}"]`).click();
+    await viewerOpened(page);
+    const button = page.locator(".pswp__button--md-info-button");
+    const panel = page.locator("#md-info-panel");
+    assert.equal(await panel.isVisible(), false, "closed until asked for");
+    await page.keyboard.press("i");
+    await panel.waitFor({ state: "visible" });
+    assert.equal(await button.getAttribute("aria-expanded"), "true");
+    const seen = await panel.evaluate((element) => ({
+      text: element.innerText,
+      elements: [...element.querySelectorAll("*")].map((e) => e.localName).sort().join(" "),
+      taken: element.querySelector("time")?.dateTime,
+    }));
+    for (const shown of ["FUJIFILM X-T4", "2024-05-11 19:42", "XF23mmF2 R WR", "1/250 s", "f/8", describedDescription])
+      assert.ok(seen.text.includes(shown), `${shown} in: ${seen.text}`);
+    assert.equal(seen.taken, "2024-05-11T19:42");
+    assert.equal(seen.elements, "dd dd dd dd dd dl dt dt dt dt dt time", "the description's markup stays text");
+    // Neither the panel nor the list of pictures a visitor can fetch holds the position.
+    const list = fs.readFileSync(path.join(workDir, "modern", "gallery-list.js"), "utf8");
+    for (const text of [seen.text, list])
+      assert.doesNotMatch(text, /\b48(\.8|°|\s*deg)|\b2(\.29|°|\s*deg)|GPS|latitude|longitude/i);
+
+    const axe = createRequire(path.join(testDir, "package.json"))("axe-core");
+    await page.addScriptTag({ content: axe.source });
+    const violations = await page.evaluate(async () =>
+      (await window.axe.run(document, { preload: false })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(violations, [], "with the panel open");
+    if (process.env.PICTALON_GUIDE_VIEWER_SCREENSHOT)
+      fs.writeFileSync(process.env.PICTALON_GUIDE_VIEWER_SCREENSHOT, await page.screenshot());
+
+    await button.click();
+    await panel.waitFor({ state: "hidden" });
+    assert.equal(await button.getAttribute("aria-expanded"), "false");
+    await button.click();
+    await panel.waitFor({ state: "visible" });
     await page.context().close();
   });
 
