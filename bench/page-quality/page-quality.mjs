@@ -81,6 +81,8 @@ const lighthouse = path.join(work, "node_modules", ".bin", "lighthouse");
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const rows = [];
 const failing = new Map();
+// Audits that weigh nothing in the score but say whether the pictures fit the screen.
+const watched = new Set(["modern-image-formats", "uses-responsive-images"]);
 for (const style of styles) {
   for (const preset of ["phone", "desktop"]) {
     const reports = [];
@@ -114,7 +116,7 @@ for (const style of styles) {
       for (const category of Object.values(report.categories))
         for (const ref of category.auditRefs) {
           const result = report.audits[ref.id];
-          if (ref.weight > 0 && result.score !== null && result.score < 0.9)
+          if ((ref.weight > 0 || watched.has(ref.id)) && result.score !== null && result.score < 0.9)
             failing.set(`${style} ${preset}: ${ref.id}`, result.title);
         }
   }
