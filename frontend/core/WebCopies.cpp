@@ -19,8 +19,11 @@
 namespace pictalon {
 namespace {
 
-// The record's first line; a record without it (an older one) is taken as empty.
+// The record's first line; a record without it is taken as empty. The earlier version's lines
+// lack the candidates' widths: it is read as a record of copies without candidates, so an upgrade
+// keeps the copies of Classic pages (those of Modern pages have another stamp now).
 constexpr const char* kRecordHeader = "pictalon-copies 2";
+constexpr const char* kRecordHeaderWithoutWidths = "pictalon-copies 1";
 // The record's bounds, so a huge or damaged one costs little: no line the program writes is
 // longer (two stamps and a file name), and no gallery has more copies.
 constexpr std::size_t kMaxRecordLine = 4096;
@@ -106,20 +109,23 @@ TCopiesRecord ReadCopiesRecord(const std::string& folder) {
   TCopiesRecord record;
   TLineReader lines(folder + kWebCopiesRecord, kMaxRecordLine, kMaxRecordBytes);
   std::string line;
-  if (lines.Next(line) != TLineReader::TResult::Line || line != kRecordHeader) return record;
+  if (lines.Next(line) != TLineReader::TResult::Line) return record;
+  const bool withWidths = line == kRecordHeader;
+  if (!withWidths && line != kRecordHeaderWithoutWidths) return record;
   // stamp TAB copy TAB cell TAB why TAB widths TAB name: the name last, exactly as it is spelt
   // (widths: the candidates' widths, comma-separated, after a "w" when they have WebP). A damaged
   // or over-long line, and what lies past the bounds, is left out: those copies are made again.
+  const std::size_t fields = withWidths ? 5 : 4;
   while (record.size() < kMaxRecordEntries) {
     const TLineReader::TResult result = lines.Next(line);
     if (result == TLineReader::TResult::End || result == TLineReader::TResult::Cut) break;
     if (result == TLineReader::TResult::TooLong) continue;
     std::size_t at[5], from = 0;
     bool whole = true;
-    for (std::size_t& tab : at) {
-      tab = line.find('\t', from);
-      if (tab == std::string::npos) whole = false, tab = line.size();
-      from = tab + 1;
+    for (std::size_t i = 0; i < fields; ++i) {
+      at[i] = line.find('\t', from);
+      if (at[i] == std::string::npos) whole = false, at[i] = line.size();
+      from = at[i] + 1;
     }
     if (!whole) continue;
     TCopyRecord entry;
@@ -128,10 +134,12 @@ TCopiesRecord ReadCopiesRecord(const std::string& folder) {
     entry.cell = line.compare(at[1] + 1, at[2] - at[1] - 1, "1") == 0;
     const int why = std::atoi(line.c_str() + at[2] + 1);
     entry.why = why > 0 && why <= int(TNotResized::OutOfMemory) ? TNotResized(why) : TNotResized::None;
-    std::string widths = line.substr(at[3] + 1, at[4] - at[3] - 1);
-    entry.webp = !widths.empty() && widths[0] == 'w';
-    entry.widths = ParseWidths(entry.webp ? widths.substr(1) : widths);
-    record[line.substr(at[4] + 1)] = entry;
+    if (withWidths) {
+      const std::string widths = line.substr(at[3] + 1, at[4] - at[3] - 1);
+      entry.webp = !widths.empty() && widths[0] == 'w';
+      entry.widths = ParseWidths(entry.webp ? widths.substr(1) : widths);
+    }
+    record[line.substr(at[fields - 1] + 1)] = entry;
   }
   return record;
 }

@@ -174,8 +174,8 @@ TEST_F(WebCopiesTest, AFailedCopyFailsTheRunNamingTheFile) {
   EXPECT_NE(full.report.find("No space left on device"), std::string::npos) << full.report;
 }
 
-// The record matches names exactly (a.jpg beside A.jpg, a name beginning with a blank), and a new
-// resizer makes every copy again.
+// The record matches names exactly (a.jpg beside A.jpg, a name beginning with a blank), a record
+// of the earlier version keeps its copies, and a new resizer makes every copy again.
 TEST_F(WebCopiesTest, TheRecordKnowsEachNameAndTheResizer) {
   const std::vector<std::string> images = {dir.write("photos/a.jpg", test::MakeJpeg(800, 600)),
                                            dir.write("photos/A.jpg", test::MakeJpeg(600, 800)),
@@ -186,6 +186,15 @@ TEST_F(WebCopiesTest, TheRecordKnowsEachNameAndTheResizer) {
   EXPECT_EQ(again.made, 0u);
   EXPECT_EQ(again.kept, 3u);
   std::string record = test::ReadFile(Copy(kWebCopiesRecord));
+
+  // The same record as the earlier version wrote it, without the candidates' widths: an upgrade
+  // keeps these copies of Classic pages.
+  std::string earlier = record;
+  earlier.replace(0, earlier.find('\n'), "pictalon-copies 1");
+  for (std::size_t at; (at = earlier.find("\t\t")) != std::string::npos;) earlier.erase(at, 1);
+  dir.write("out/gallimgs/" + std::string(kWebCopiesRecord), earlier);
+  EXPECT_EQ(MakeWebCopies(settings, web, images).made, 0u) << earlier;
+
   for (std::size_t at; (at = record.find(" r" + std::to_string(kWebCopyResizerVersion) + "\t")) != std::string::npos;)
     record.replace(at, 3, " r0\t");
   dir.write("out/gallimgs/" + std::string(kWebCopiesRecord), record);
@@ -212,8 +221,15 @@ TEST(WebCopiesRecord, ADamagedOrHugeRecordKeepsItsGoodLines) {
   // Only the widths a page offers: a damaged one names no other file.
   EXPECT_EQ(CandidateFiles("b.jpg", b),
             (std::vector<std::string>{"w320/b.jpg", "w320/b.jpg.webp", "w400/b.jpg", "w400/b.jpg.webp"}));
-  // An older record is taken as empty: its copies are made again.
-  dir.write("g/" + std::string(kWebCopiesRecord), "pictalon-copies 1\ns1\tc1\t1\t0\ta.jpg\n");
+  // The earlier version's record, without widths, is read as one of copies without candidates;
+  // a record of no known version is taken as empty.
+  dir.write("g/" + std::string(kWebCopiesRecord), "pictalon-copies 1\ns1\tc1\t1\t0\tb\tc.jpg\n");
+  const TCopiesRecord earlier = ReadCopiesRecord(dir.path() + "g/");
+  ASSERT_EQ(earlier.size(), 1u);
+  const TCopyRecord& old = earlier.at("b\tc.jpg");
+  EXPECT_EQ(std::tie(old.stamp, old.copy, old.cell, old.why), std::make_tuple("s1", "c1", true, TNotResized::None));
+  EXPECT_TRUE(CandidateFiles("b.jpg", old).empty());
+  dir.write("g/" + std::string(kWebCopiesRecord), "pictalon-copies 9\ns1\tc1\t1\t0\t\ta.jpg\n");
   EXPECT_TRUE(ReadCopiesRecord(dir.path() + "g/").empty());
 }
 
