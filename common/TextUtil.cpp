@@ -112,6 +112,8 @@ char32_t NextUtf8(std::string_view text, std::size_t& at) {
   return code;
 }
 
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
 bool IsUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();)
     if (NextUtf8(text, at) == kInvalidUtf8) return false;
@@ -184,8 +186,6 @@ bool KeptInUrl(unsigned char c) {
   constexpr std::string_view kEscaped = "\"#%'<>?[\\]^`{|},";
   return c > 0x20 && c < 0x7F && kEscaped.find(static_cast<char>(c)) == std::string_view::npos;
 }
-
-bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
 // The length of the character at the start of text when a URL may hold it as it is, else 0.
 std::size_t UrlCharacterLength(std::string_view text) {

@@ -39,6 +39,8 @@ constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;
 // sequence, an overlong form, a surrogate (U+D800 to U+DFFF) or a value above U+10FFFF gives
 // kInvalidUtf8 and moves at past its first byte only. at must be inside text.
 char32_t NextUtf8(std::string_view text, std::size_t& at);
+// Whether code is a control character: C0, DEL or C1.
+bool IsControl(char32_t code);
 // Whether every byte of text belongs to a valid UTF-8 sequence (NextUtf8).
 bool IsUtf8(std::string_view text);
 // Appends code (at most U+10FFFF) encoded as UTF-8.

@@ -32,6 +32,9 @@ constexpr int kWebCopyResizerVersion = 2;
 // The most pixels a picture's header may claim (256 megapixels, 16384 x 16384): a larger one is
 // refused before anything is allocated for it.
 constexpr std::size_t kMaxSourcePixels = std::size_t(1) << 28;
+// The most pixels a picture may take once decoded (after DCT scaling): checked before anything is
+// allocated for it.
+constexpr std::size_t kMaxDecodedPixels = std::size_t(64) << 20;
 
 // Why a picture was copied as it is instead of resized.
 enum class TNotResized {
