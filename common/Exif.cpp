@@ -3,11 +3,12 @@
 #include "Exif.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "TextUtil.h"
 
 namespace pictalon {
 namespace {
@@ -151,9 +152,7 @@ bool XmpNamesGps(const std::string& text) {
     for (const char* name : {"gpslatitude", "gpslongitude"}) {
       const std::size_t length = std::strlen(name);
       if (text.size() <= colon + length + 1) continue;
-      bool same = true;
-      for (std::size_t i = 0; i < length && same; ++i)
-        same = std::tolower(static_cast<unsigned char>(text[colon + 1 + i])) == name[i];
+      const bool same = SameTextIgnoringCase(std::string_view(text).substr(colon + 1, length), name);
       const char after = text[colon + 1 + length];
       if (same && std::strchr("=> \t\r\n/", after) && after != '\0') return true;
     }

@@ -11,10 +11,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include "TextUtil.h"
 
 namespace pictalon {
 
@@ -22,11 +23,6 @@ namespace {
 
 constexpr std::size_t kSha1 = 20;  // the salt and the hash of a hashed name
 constexpr int kIncludeDepth = 16;  // as ssh: an Include loop ends here
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Blank-separated words; double quotes keep blanks in a word (ssh_config's values).
 std::vector<std::string> Words(const std::string& text) {
@@ -124,7 +120,7 @@ struct TSettingsReader {
 
   std::vector<std::string> Files(const std::vector<std::string>& values) const {
     std::vector<std::string> files;
-    if (values.size() == 1 && Lower(values[0]) == "none") return files;
+    if (values.size() == 1 && SameTextIgnoringCase(values[0], "none")) return files;
     for (const std::string& value : values) files.push_back(Expand(value));
     return files;
   }
@@ -136,7 +132,7 @@ struct TSettingsReader {
       std::size_t start = line.find_first_not_of(" \t\r");
       if (start == std::string::npos || line[start] == '#') continue;
       std::size_t end = line.find_first_of(" \t\r=", start);
-      const std::string keyword = Lower(line.substr(start, end - start));
+      const std::string keyword = AsciiLower(line.substr(start, end - start));
       std::string rest = end == std::string::npos ? "" : line.substr(end);
       const std::size_t value = rest.find_first_not_of(" \t\r");
       if (value != std::string::npos && rest[value] == '=') rest.erase(0, value + 1);
@@ -151,7 +147,7 @@ struct TSettingsReader {
         for (const std::string& pattern : values) Include(pattern, folder, depth);
       } else if (keyword == "hashknownhosts" && !hashSet) {
         hashSet = true;
-        settings.hashNames = Lower(values[0]) == "yes" || Lower(values[0]) == "true";
+        settings.hashNames = SameTextIgnoringCase(values[0], "yes") || SameTextIgnoringCase(values[0], "true");
       } else if (keyword == "userknownhostsfile" && !userSet) {
         userSet = true;
         settings.userFiles = Files(values);
@@ -203,7 +199,7 @@ bool MatchHostPatterns(const std::string& name, const std::vector<std::string>& 
 }
 
 std::string KnownHostsName(const std::string& host, int port) {
-  return port == 22 ? Lower(host) : "[" + Lower(host) + "]:" + std::to_string(port);
+  return port == 22 ? AsciiLower(host) : "[" + AsciiLower(host) + "]:" + std::to_string(port);
 }
 
 TKnownHostsCheck::TKnownHostsCheck(std::string name, ssh_key key) : name_(std::move(name)), key_(key) {}

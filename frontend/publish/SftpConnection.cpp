@@ -12,12 +12,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "Error.h"
+#include "Platform.h"
 #include "PublishText.h"
 
 namespace pictalon {
@@ -26,13 +25,6 @@ namespace {
 
 using TCut = TConnectionWatchdog::TCut;
 constexpr std::size_t kServerTextMax = 200;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void PutU32(std::string& s, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) s += char((value >> shift) & 0xFF);
@@ -211,7 +203,11 @@ void TSftpConnection::CheckHostKey() {
   ssh_string_free_char(hostName);
   TKnownHostsCheck check(name, key);
   for (const auto* files : {&knownHosts_.userFiles, &knownHosts_.globalFiles})
-    for (const std::string& file : *files) check.Read(ReadText(file), file);
+    for (const std::string& file : *files) {
+      std::string text;  // a file that cannot be read holds no keys
+      ReadWholeFile(file, text);
+      check.Read(text, file);
+    }
 
   const std::string where = check.File() + " line " + std::to_string(check.Line());
   switch (check.Status()) {

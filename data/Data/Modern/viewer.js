@@ -239,13 +239,14 @@
   // Opens the viewer on the picture of link, over the whole gallery when its list is there.
   function open(link) {
     Promise.all([start(), loadList(), loadViewer()]).then(function (ready) {
-      var entries = ready[1];
-      var index = entries.findIndex(function (entry) { return cellLink(entry) === link; });
+      var isLink = function (s) { return s.element === link; };
+      var slides = ready[1].map(slide);
+      var index = slides.findIndex(isLink);
       if (index < 0) {
-        entries = pageEntries();
-        index = Array.prototype.indexOf.call(grid.querySelectorAll(links), link);
+        slides = pageEntries().map(slide);
+        index = slides.findIndex(isLink);
       }
-      ready[0].loadAndOpen(index, entries.map(slide));
+      ready[0].loadAndOpen(index, slides);
     });
   }
 
