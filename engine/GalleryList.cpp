@@ -35,9 +35,8 @@ std::string JsonString(std::string_view text) {
 
 std::string GalleryListEntry(const TRunState& run, std::int64_t index) {
   const TCellPaths paths = CellPaths(run, run.imageList[static_cast<std::size_t>(index)]);
-  const TPixelSize picture = UprightSize(paths.measured);
+  const auto [picture, linked] = MeasuredSizes(run, index, paths);
   if (picture.empty()) return {};
-  const TPixelSize linked = LinkedPictureSize(run, paths, picture);
   // The link's attribute read back as a browser reads it: the same address, unescaped.
   const std::string src = MarkupToText(LinkAddress(run.settings, paths));
   const std::int64_t perPage = std::max<std::int64_t>(1, std::int64_t(run.rows) * run.columns);

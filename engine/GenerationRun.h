@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineUi.h"
@@ -17,6 +18,7 @@
 #include "PageBuild.h"
 #include "PhotoMetadata.h"
 #include "TypeDef.h"
+#include "WebCopy.h"
 
 namespace pictalon {
 
@@ -73,6 +75,9 @@ struct TRunState {
   // the photo titles file, else each read when first asked for (PhotoOwnMetadata) from the
   // metadata cache file, which the front end has brought up to date before the run.
   mutable std::vector<std::optional<TPhotoMetadata>> photoMetadata;
+  // The upright size of each picture and of the picture its cell links, by image-list index:
+  // measured once (MeasuredSizes), for its cell and again for the viewer's list.
+  mutable std::vector<std::optional<std::pair<TPixelSize, TPixelSize>>> pictureSizes;
 
   // Nothing a page shows changes within a run, so the template, the program's version, the
   // right-click script and the style sheet are read (and the style sheet written) once.

@@ -91,10 +91,8 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
   const GallerySettings& s = run.settings;
   const std::string outputFolder = GetOutputFolder(s);
   TCellPaths paths = CellPaths(run, run.imageList[static_cast<std::size_t>(index)]);
-  TPixelSize picture = UprightSize(paths.measured);
+  const auto [picture, linked] = MeasuredSizes(run, index, paths);
   std::string caption = ModernCaption(run, index, paths.fileName);
-
-  TPixelSize linked = LinkedPictureSize(run, paths, picture);
 
   TModernCell cell;
   std::string image;
@@ -152,6 +150,16 @@ TPixelSize LinkedPictureSize(const TRunState& run, const TCellPaths& paths, TPix
   if (!run.settings.CopyImages.get()) return picture;
   TPixelSize linked = UprightSize(GetOutputFolder(run.settings) + paths.image);
   return linked.empty() ? picture : linked;
+}
+
+std::pair<TPixelSize, TPixelSize> MeasuredSizes(const TRunState& run, std::int64_t index, const TCellPaths& paths) {
+  if (run.pictureSizes.size() != run.imageList.size()) run.pictureSizes.assign(run.imageList.size(), std::nullopt);
+  std::optional<std::pair<TPixelSize, TPixelSize>>& sizes = run.pictureSizes[static_cast<std::size_t>(index)];
+  if (!sizes) {
+    const TPixelSize picture = UprightSize(paths.measured);
+    sizes.emplace(picture, LinkedPictureSize(run, paths, picture));
+  }
+  return *sizes;
 }
 
 std::string PictureAnchor(std::int64_t index) { return "pic" + std::to_string(index + 1); }
