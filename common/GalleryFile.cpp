@@ -77,6 +77,7 @@ TGalleryTail TGalleryTail::ForNewGallery() {
   TGalleryTail tail;
   tail.PageStyle = TPageStyle::Modern;
   tail.PhotoCaptions = true;
+  tail.HeicAndVideo = true;
   return tail;
 }
 
@@ -93,6 +94,8 @@ std::string GalleryTail(const TGalleryTail& tail) {
   if (tail.PublishTo != defaults.PublishTo) line("PublishTo", tail.PublishTo);
   if (tail.PhotoCaptions != defaults.PhotoCaptions) line("PhotoCaptions", tail.PhotoCaptions ? "1" : "0");
   if (tail.Order != defaults.Order) line("Order", "date");
+  if (tail.Albums != defaults.Albums) line("Albums", "1");
+  if (tail.HeicAndVideo != defaults.HeicAndVideo) line("HeicAndVideo", "1");
   for (const auto& [key, value] : tail.Other) line(key.c_str(), value);
   return text;
 }
@@ -116,8 +119,10 @@ TGalleryTail ParseGalleryTail(std::string_view text) {
   tail.Order = SameTextIgnoringCase(ini.ReadString(kTailSection, "Order", ""), "date")
                    ? TImageOrder::ByDate
                    : TImageOrder::ByName;
-  static constexpr const char* kKnown[] = {"ResizeCopies", "LongestSide", "PageStyle",
-                                           "PublishTo",    "PhotoCaptions", "Order"};
+  tail.Albums = IntValue(ini, "Albums", 0, 1, 0) == 1;
+  tail.HeicAndVideo = IntValue(ini, "HeicAndVideo", 0, 1, 0) == 1;
+  static constexpr const char* kKnown[] = {"ResizeCopies",  "LongestSide", "PageStyle", "PublishTo",
+                                           "PhotoCaptions", "Order",       "Albums",    "HeicAndVideo"};
   for (const std::string& key : ini.KeyNames(kTailSection)) {
     const bool known = std::any_of(std::begin(kKnown), std::end(kKnown),
                                    [&key](const char* k) { return SameTextIgnoringCase(key, k); });

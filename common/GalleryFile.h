@@ -40,6 +40,8 @@ struct TGalleryTail {
   std::string PublishTo;                       // PublishTo=sftp://[user@]host[:port]/path
   bool PhotoCaptions = false;                  // PhotoCaptions=1: the photos' own titles as captions
   TImageOrder Order = TImageOrder::ByName;     // Order=name|date
+  bool Albums = false;        // Albums=1: the images folder's sub-folders as albums (Modern pages)
+  bool HeicAndVideo = false;  // HeicAndVideo=1: HEIC photos and video clips join the JPEGs
   std::vector<std::pair<std::string, std::string>> Other;
 
   static constexpr std::int32_t kMinLongestSide = 320;
@@ -59,7 +61,8 @@ struct TGalleryTail {
   friend bool operator==(const TGalleryTail& a, const TGalleryTail& b) {
     return a.ResizeCopies == b.ResizeCopies && a.LongestSide == b.LongestSide &&
            a.PageStyle == b.PageStyle && a.PublishTo == b.PublishTo &&
-           a.PhotoCaptions == b.PhotoCaptions && a.Order == b.Order && a.Other == b.Other;
+           a.PhotoCaptions == b.PhotoCaptions && a.Order == b.Order && a.Albums == b.Albums &&
+           a.HeicAndVideo == b.HeicAndVideo && a.Other == b.Other;
   }
   friend bool operator!=(const TGalleryTail& a, const TGalleryTail& b) { return !(a == b); }
 };

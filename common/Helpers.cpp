@@ -54,15 +54,21 @@ void ApplyDefaultSettings(GallerySettings& settings) {
 }
 
 void ListJpegFiles(const std::string& folder, std::vector<std::string>& list) {
-  std::string base = IncludeTrailingPathDelim(folder);
-  for (const std::string& name : ListFilesWithExtension(base, ".jpg")) {
-    if (FitsImageList(name)) list.push_back(base + name);
-  }
+  ListGalleryImages(folder, TListing{}, list);
 }
 
-void FillImageListFromFolder(const std::string& folder, std::vector<std::string>& list) {
+TListing ListingOf(const GallerySettings& settings, const TGalleryTail& tail) {
+  TListing how;
+  how.albums = tail.Albums && tail.PageStyle == TPageStyle::Modern;
+  // Without copies a page could show neither: browsers play no HEIC and few clips as they are.
+  how.heicAndVideo = tail.HeicAndVideo && settings.CopyImages.get();
+  how.outputFolder = GetOutputFolder(settings);
+  return how;
+}
+
+void FillImageListFromFolder(const std::string& folder, std::vector<std::string>& list, const TListing& how) {
   list.clear();
-  if (DirectoryExists(folder)) ListJpegFiles(folder, list);
+  ListGalleryImages(folder, how, list);
 }
 
 void ListTemplates(std::vector<std::string>& list) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Albums.h"
+#include "GalleryFile.h"
 #include "Message.h"
 #include "TypeDef.h"
 
@@ -42,8 +44,11 @@ void ApplyDefaultSettings(GallerySettings& settings);
 // Appends folder + name for every "*.jpg" file of folder (any letter case; folders and names
 // beginning with '.' skipped), in listing order. The list is not cleared.
 void ListJpegFiles(const std::string& folder, std::vector<std::string>& list);
-// Clears list, then lists the JPEG files of folder when it exists.
-void FillImageListFromFolder(const std::string& folder, std::vector<std::string>& list);
+// How the gallery lists its images folder: albums only for Modern pages, HEIC photos and clips
+// only when the images are copied into the output folder.
+TListing ListingOf(const GallerySettings& settings, const TGalleryTail& tail);
+// Clears list, then lists the gallery's files of folder as how says (see ListGalleryImages).
+void FillImageListFromFolder(const std::string& folder, std::vector<std::string>& list, const TListing& how = {});
 // The template of Modern pages: always this one, so it is no choice of the Template list.
 constexpr const char* kModernTemplateName = "Modern.html";
 // One file a Modern site holds beside its pages: where it comes from in the data folder and its

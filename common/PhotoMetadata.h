@@ -104,7 +104,7 @@ bool ReadPhotoTitlesFile(const std::string& path, const std::vector<std::string>
 // Orders a list of image paths. ByName keeps it as it was listed (a folder lists by file name);
 // ByDate puts it in the order the photos were taken, those without a time after the dated ones,
 // ties and undated photos by file name (letter case ignored); the times read are kept in the
-// cache file.
+// cache file. A list of a tree of folders keeps each folder's photos together, in their place.
 void OrderImageList(std::vector<std::string>& list, TImageOrder order);
 
 }  // namespace pictalon

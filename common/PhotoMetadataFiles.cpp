@@ -236,18 +236,22 @@ bool ReadPhotoTitlesFile(const std::string& path, const std::vector<std::string>
 void OrderImageList(std::vector<std::string>& list, TImageOrder order) {
   if (order != TImageOrder::ByDate) return;
   struct Keyed {
+    std::size_t folder;  // a tree's list keeps each folder's photos together, in their place
     bool undated;
     std::string taken, name;
     std::string path;
   };
   std::vector<Keyed> keyed;
   keyed.reserve(list.size());
-  for (std::string& path : list) {
+  std::size_t folder = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string& path = list[i];
+    if (i > 0 && ExtractFilePath(path) != ExtractFilePath(keyed.back().path)) ++folder;
     std::string taken = PhotoMetadata(path).taken;
-    keyed.push_back({taken.empty(), std::move(taken), AsciiLower(ExtractFileName(path)), std::move(path)});
+    keyed.push_back({folder, taken.empty(), std::move(taken), AsciiLower(ExtractFileName(path)), std::move(path)});
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return std::tie(a.undated, a.taken, a.name) < std::tie(b.undated, b.taken, b.name);
+    return std::tie(a.folder, a.undated, a.taken, a.name) < std::tie(b.folder, b.undated, b.taken, b.name);
   });
   for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = std::move(keyed[i].path);
   SavePhotoMetadataCache();  // the next listing of these photos reads none of them again

@@ -12,6 +12,7 @@ build_pkgs=(
   qt6-l10n-tools qt6-tools-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libexiv2-dev libgumbo-dev libwebp-dev
   libssh-dev libssl-dev
+  libheif-dev libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev libavutil-dev
   xdg-utils
 )
 test_pkgs=(
@@ -19,7 +20,7 @@ test_pkgs=(
   clang libclang-rt-dev llvm
   chromium nodejs
   xvfb xauth
-  imagemagick libimage-exiftool-perl
+  imagemagick libimage-exiftool-perl libheif-examples ffmpeg
   desktop-file-utils appstream dpkg-dev file
   qt6-translations-l10n
   reuse
@@ -31,7 +32,7 @@ package_pkgs=(dpkg-dev file lintian desktop-file-utils appstream)
 # vipsthumbnail (webcopies), rsync, ssh and sftp with a local sshd (publish), Lighthouse in
 # Chromium under Node.js (page-quality).
 bench_pkgs=(imagemagick libvips-tools libimage-exiftool-perl time graphicsmagick
-  openssh-server openssh-client rsync chromium nodejs)
+  openssh-server openssh-client rsync chromium nodejs libheif-examples ffmpeg)
 
 want=("${build_pkgs[@]}")
 case "${1:-test}" in

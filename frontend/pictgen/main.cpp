@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   TGalleryTail tail;
   ReadGalleryFile(galleryPath, settings, tail);
   std::vector<std::string> images;
-  FillImageListFromFolder(settings.ImageFolder.get(), images);
+  FillImageListFromFolder(settings.ImageFolder.get(), images, ListingOf(settings, tail));
   OrderImageList(images, tail.Order);
 
   TGenerateHooks hooks;

@@ -205,12 +205,13 @@ TEST(GalleryTail, NewerKeysAreWrittenOnlyWhenSetAndUnknownKeysAreKept) {
   TGalleryTail tail = TGalleryTail::ForNewGallery();
   tail.PublishTo = "sftp://me@example.org/~/www";
   tail.Order = TImageOrder::ByDate;
+  tail.Albums = true;
   tail.Other = {{"Future", "x=1"}, {"Later", ""}};
   const std::string text = GalleryTail(tail);
   EXPECT_EQ(text,
             "\r\n[Pictalon]\r\nResizeCopies=0\r\nLongestSide=1600\r\nPageStyle=modern\r\n"
             "PublishTo=sftp://me@example.org/~/www\r\nPhotoCaptions=1\r\nOrder=date\r\n"
-            "Future=x=1\r\nLater=\r\n");
+            "Albums=1\r\nHeicAndVideo=1\r\nFuture=x=1\r\nLater=\r\n");
   EXPECT_EQ(ParseGalleryTail(text), tail);
 }
 
@@ -229,9 +230,10 @@ TEST(GalleryTail, MissingDamagedOrForeignTailsGiveTheDefaults) {
       {"\r\n[Pictalon]\r\nResizeCopies=yes\r\nLongestSide=8193\r\n", defaults},
       {"\r\n[Pictalon]\r\nLongestSide=-800\r\nLongestSide2=900\r\n", WithOther({{"LongestSide2", "900"}})},
       {"\r\n[Pictalon]\r\nLongestSide=99999999999999999999\r\n", defaults},
-      {"\r\n[Pictalon]\r\nFuture=1\r\nLongestSide= 8192 \r\n", {false, 8192, {}, {}, {}, {}, {{"Future", "1"}}}},
-      {"\r\n[Pictalon]\r\nPageStyle=Modern\r\nOrder=DATE\r\nPhotoCaptions=1\r\n",
-       {false, 1600, TPageStyle::Modern, "", true, TImageOrder::ByDate, {}}},
+      {"\r\n[Pictalon]\r\nFuture=1\r\nLongestSide= 8192 \r\n", {false, 8192, {}, {}, {}, {}, {}, {}, {{"Future", "1"}}}},
+      {"\r\n[Pictalon]\r\nPageStyle=Modern\r\nOrder=DATE\r\nPhotoCaptions=1\r\nAlbums=1\r\nHeicAndVideo=1\r\n",
+       {false, 1600, TPageStyle::Modern, "", true, TImageOrder::ByDate, true, true, {}}},
+      {"\r\n[Pictalon]\r\nAlbums=2\r\nHeicAndVideo=yes\r\n", defaults},
       {"\r\n[Pictalon]\r\nPageStyle=fancy\r\nOrder=size\r\nPhotoCaptions=2\r\nPublishTo=a\x01" "b\r\n", defaults},
       {"\r\n[Pictalon]\r\nLongestSide=320\0ResizeCopies=1"s, TGalleryTail::WebCopies(false, 320)},  // a zero byte ends it
   };
