@@ -13,7 +13,11 @@ TAlbumList::TAlbumList(QWidget* parent) : QListWidget(parent) {
   setObjectName("lvAlbums");
   setAccessibleName(tr("Albums"));
   setFixedWidth(150);
-  setTextElideMode(Qt::ElideLeft);  // the deepest folder's name is the one to see
+  // A long path is cut at its start: the deepest folder's name is the one to see (the tool tip
+  // has it whole).
+  setTextElideMode(Qt::ElideLeft);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setUniformItemSizes(true);
   setVisible(false);
   connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!following_ && row >= 0 && std::size_t(row) < firsts_.size()) emit albumChosen(firsts_[std::size_t(row)]);
