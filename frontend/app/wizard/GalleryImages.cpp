@@ -23,6 +23,18 @@
 
 namespace pictalon {
 
+namespace {
+
+// The wait cursor while a long list is made.
+struct TWaitCursor {
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
 TGalleryImagesPage::TGalleryImagesPage(TdmNonVis& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
   setObjectName("tsGallery");
 
@@ -280,18 +292,12 @@ void TGalleryImagesPage::FollowOtherPages(const GallerySettings& s, const TGalle
   if (before.albums == after.albums && before.heicAndVideo == after.heicAndVideo &&
       (!after.albums || before.outputFolder == after.outputFolder))
     return UpdateListingControls();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct RestoreCursor {
-    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  const TWaitCursor busy;
   Relist();
 }
 
 void TGalleryImagesPage::cbListingClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct RestoreCursor {
-    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  const TWaitCursor busy;
   Relist();
 }
 
@@ -355,10 +361,7 @@ void TGalleryImagesPage::ebImgFolderAltBtnClick() {
 
 void TGalleryImagesPage::cbOrderChange(int) {
   // The review window and Generate follow the list in its new order.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct RestoreCursor {
-    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  const TWaitCursor busy;
   ImageListChanged();
 }
 
