@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -237,6 +238,37 @@ TEST(GoneAlbumsTest, LinksAreNotFollowedAndNoAlbumsRemovesThemAll) {
   fs::create_directory_symlink(dir.path() + "elsewhere", out + "albums");
   RemoveGoneAlbums(out, std::vector<TAlbum>(1));
   EXPECT_EQ(test::ReadFile(dir.path() + "elsewhere/spring/gallery1.html"), "the user's");
+}
+
+// Through pictgen: a run that generated its pages tidies the album folders, so a gallery whose
+// albums are turned off loses the ones an earlier run recorded; a run that fails touches none.
+TEST(GoneAlbumsTest, PictgenRunWithoutAlbumsRemovesTheirFolders) {
+  test::TempDir dir;
+  for (const char* file : {PICTGEN_PROGRAM, ENGINE_LIBRARY})
+    fs::copy_file(file, dir.path() + fs::path(file).filename().string());
+  dir.write("Data/pictalon.css", "body {\r\n}\r\n");
+  dir.write("Data/gallerycell6.css", ".gallerycell {\r\n}\r\n");
+  GallerySettings settings{};
+  ApplyDefaultSettings(settings, dir.path());
+  settings.ImageFolder.set(dir.path() + "photos");
+  dir.write("photos/a.jpg", test::MakeJpeg(40, 30));
+  const std::string gallery = dir.path() + "Data/User/Trip.pgs";
+  ForceDirectories(dir.path() + "Data/User");
+  std::string written;
+  ASSERT_TRUE(WriteGalleryFile(gallery, settings, TGalleryTail{}, written));
+  const std::string page = dir.path() + "Output/albums/spring/gallery1.html";
+  for (const bool templateThere : {false, true}) {
+    SCOPED_TRACE(templateThere);
+    if (templateThere) dir.write("Templates/PictBase.html", "<#gentag><#gallery>");
+    dir.write("Output/albums/spring/gallery1.html", "from a run with albums");
+    dir.write("Output/albums/.pictalon-albums", "spring\n");
+    const std::string command = "'" + dir.path() + "pictgen' '" + gallery + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status == 0, templateThere);
+    EXPECT_EQ(fs::exists(page), !templateThere);
+  }
+  EXPECT_FALSE(fs::exists(dir.path() + "Output/albums"));
+  EXPECT_TRUE(fs::exists(dir.path() + "Output/gallery1.html"));
 }
 
 }  // namespace
