@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// thumbs [--count N] [--window N] [--year N] [--corpus FOLDER] [--work FOLDER] [--list-only N]
-//        [--compare PNG] [--first-screen PNG]
+// thumbs [--count N] [--window N] [--year N] [--folders N] [--corpus FOLDER] [--work FOLDER]
+//        [--list-only N] [--compare PNG] [--first-screen PNG]
 // Times the review window's thumbnail maker per image, with one and with two worker threads, for
 // exact thumbnails and for first pictures (the camera's preview where it shows the photo whole),
 // next to GraphicsMagick's `gm mogrify -size 300x300 -thumbnail 150x150` over copies of the same
@@ -18,6 +18,8 @@
 // thumbnail below, and prints how far apart they are.
 // --first-screen PNG runs only the window over --window photos and writes a picture of it at the
 // moment its first screen is painted.
+// --folders N spreads the window's photos over N folders of the images folder, as albums are
+// listed (each folder's photos together), so that a tree is measured beside one folder.
 // --list-only N runs only the window, over N links to one small picture made here, so that the
 // cost of the list itself shows (10,000 items).
 // With the photos' own titles and the order by time taken, every photo's metadata is read as
@@ -228,15 +230,23 @@ void PrintMachineFloor(int busyThreads, int seconds) {
 
 // The review window over count links to the corpus, in this process (run as a child, so that its
 // peak memory is the window's alone).
-int WindowRun(const std::vector<std::string>& corpus, int count, const std::string& work,
+int WindowRun(const std::vector<std::string>& corpus, int count, const std::string& work, int folders,
               const std::string& firstScreenPng = {}) {
   const std::string folder = work + "/window";
   fs::remove_all(folder);
   fs::create_directories(folder);
   test::TFixedWizard wizard;
+  wizard.imageFolder = folder;
+  const int perFolder = folders > 1 ? (count + folders - 1) / folders : count;
   for (int i = 0; i < count; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/P%05d.jpg", i);
+    char name[48];
+    if (folders > 1) {
+      std::snprintf(name, sizeof name, "/F%03d", i / perFolder);
+      fs::create_directories(folder + name);
+      std::snprintf(name, sizeof name, "/F%03d/P%05d.jpg", i / perFolder, i);
+    } else {
+      std::snprintf(name, sizeof name, "/P%05d.jpg", i);
+    }
     const std::string link = folder + name;
     std::error_code ec;
     fs::create_hard_link(corpus[std::size_t(i) % corpus.size()], link, ec);
@@ -287,6 +297,7 @@ int WindowRun(const std::vector<std::string>& corpus, int count, const std::stri
   watcher.start();
   window.show();
   while (!runDone || (exactScreen < 0 && Since(start) < runSeconds + 60)) RunEventLoop(50);
+  if (folders > 1) std::printf("(in %d folders) ", folders);
   std::printf("review window, %d photos: first screen %.3f s, every cell in view exact %.3f s,\n"
               "  the whole run %.1f s (%.2f ms per image), %d thumbnails\n",
               count, firstScreen, exactScreen, runSeconds, runSeconds * 1000 / count, model.rowCount());
@@ -375,7 +386,7 @@ int main(int argc, char** argv) {
   std::string corpus = env ? env : (fs::temp_directory_path() / "pictalon-corpus").string();
   std::string work = fs::temp_directory_path().string();
   bool child = false;
-  int listOnly = 0;
+  int listOnly = 0, folders = 0;
   std::string compare, firstScreenPng;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -385,11 +396,12 @@ int main(int argc, char** argv) {
     else if (a == "--corpus" && i + 1 < argc) corpus = argv[++i];
     else if (a == "--work" && i + 1 < argc) work = argv[++i];
     else if (a == "--window-child") child = true;
+    else if (a == "--folders" && i + 1 < argc) folders = std::atoi(argv[++i]);
     else if (a == "--list-only" && i + 1 < argc) listOnly = std::atoi(argv[++i]);
     else if (a == "--compare" && i + 1 < argc) compare = argv[++i];
     else if (a == "--first-screen" && i + 1 < argc) firstScreenPng = argv[++i];
     else {
-      std::fprintf(stderr, "usage: thumbs [--count N] [--window N] [--year N] [--corpus FOLDER] [--work FOLDER] "
+      std::fprintf(stderr, "usage: thumbs [--count N] [--window N] [--year N] [--folders N] [--corpus FOLDER] [--work FOLDER] "
                            "[--list-only N] [--compare PNG] [--first-screen PNG]\n");
       return 2;
     }
@@ -401,7 +413,7 @@ int main(int argc, char** argv) {
     const std::string small = work + "/small.jpg";
     const std::string bytes = test::MakeJpeg(320, 240);
     WriteFileAtomic(small, bytes);
-    const int status = WindowRun({small}, listOnly, work);
+    const int status = WindowRun({small}, listOnly, work, folders);
     fs::remove_all(work);
     return status;
   }
@@ -414,7 +426,7 @@ int main(int argc, char** argv) {
   }
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   work += "/pictalon-thumbs-bench";
-  if (child || !firstScreenPng.empty()) return WindowRun(photos, windowCount, work, firstScreenPng);
+  if (child || !firstScreenPng.empty()) return WindowRun(photos, windowCount, work, folders, firstScreenPng);
   if (!compare.empty()) return Compare(photos, compare);
 
   fs::create_directories(work);
@@ -488,9 +500,9 @@ int main(int argc, char** argv) {
     pid_t pid = ::fork();
     if (pid == 0) {
       const std::string self = GetProgramFilePath();
-      const std::string count = std::to_string(n);
-      ::execl(self.c_str(), self.c_str(), "--window-child", "--window", count.c_str(), "--corpus",
-              corpus.c_str(), "--work", fs::path(work).parent_path().c_str(), static_cast<char*>(nullptr));
+      const std::string count = std::to_string(n), tree = std::to_string(folders);
+      ::execl(self.c_str(), self.c_str(), "--window-child", "--window", count.c_str(), "--folders", tree.c_str(),
+              "--corpus", corpus.c_str(), "--work", fs::path(work).parent_path().c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     int child = 0;

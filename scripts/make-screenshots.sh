@@ -12,4 +12,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target make-screenshots review_screenshot
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/make-screenshots" data/Guide
 QT_QPA_PLATFORM=offscreen "$build/tests/review_screenshot" data/Guide/review-window.png data/Data/Samples
-echo "Wrote data/Guide/review-window.png"
+QT_QPA_PLATFORM=offscreen "$build/tests/review_screenshot" data/Guide/review-albums.png data/Data/Samples --albums
+echo "Wrote data/Guide/review-window.png and data/Guide/review-albums.png"

@@ -49,6 +49,9 @@ public:
   virtual std::uint64_t ImageListVersion() const = 0;
   // Whether captions take the photos' own titles, as the Gallery Images page shows it now.
   virtual bool UsesPhotoTitles() const { return false; }
+  // The folder the image list was read from (its photos' details keys are relative to it); empty
+  // when none is chosen.
+  virtual std::string ImageFolder() const { return {}; }
 };
 
 }  // namespace pictalon

@@ -16,6 +16,7 @@
 
 #include "Error.h"
 #include "GalleryFile.h"
+#include "GoneAlbums.h"
 #include "Helpers.h"
 #include "PhotoMetadata.h"
 #include "PictGenerator_IF.h"
@@ -257,6 +258,7 @@ TGenerateResult GeneratePages(TImageListLock& listLock, const std::string& galle
     if (!copyFailure.empty()) throw Error(copyFailure);
     if (copied) HandOverPhotoTitles(galleryPath, images, titlesPath);
     result.outcome = copied ? RunEngine(galleryPath, result.failure) : TGenerateOutcome::Cancelled;
+    if (result.outcome == TGenerateOutcome::Generated) RemoveGoneAlbums(galleryPath, settings, images);
   } catch (...) {
     error = std::current_exception();
   }

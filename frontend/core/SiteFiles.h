@@ -20,17 +20,25 @@ struct TSiteFile {
 
 // The site files of a gallery generated from settings, tail and images that are in its output
 // folder, pictures and style sheets first, then the pages in page order. Pictures are there only
-// when the images are copied to the output folder (otherwise the pages link the originals).
+// when the images are copied to the output folder (otherwise the pages link the originals). With
+// albums (ListingOf), each album of AlbumTree adds the same in its own folder ("albums/<slug>/"):
+// its pages by its own photos (one for an album of albums alone), its list of pictures and its
+// copies, in the album's "gallimgs/"; the style sheet, the assets and the graphics are the root's.
 std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGalleryTail& tail,
                                  const std::vector<std::string>& images);
 
 // Whether name is one SiteFiles can list: the style sheet, a page, a Modern site's asset or list
 // of pictures, or a file of "gallimgs/", "gallimgs/cells/" or a candidates' folder
 // ("gallimgs/w400/", a width of kPictureWidths) named without control characters, "." or "..",
-// and not beginning ".pictalon" (the names a publish keeps for itself on the server). A publish
-// deletes only names that pass,
-// so a record on a server can never lead it to another file.
+// and not beginning ".pictalon" (the names a publish keeps for itself on the server); or, below
+// "albums/<name>/" with a name that IsAlbumFolderName takes, a page, a list of pictures or such
+// a file of its "gallimgs/". A publish deletes only names that pass, so a record on a server can
+// never lead it to another file.
 bool IsSiteFileName(const std::string& name);
+
+// Whether name is a folder name AlbumTree can give an album (without "albums/"): lower-case
+// ASCII letters, digits and '-', not beginning with '-', at most 255 bytes; so never "." or "..".
+bool IsAlbumFolderName(const std::string& name);
 
 // How many of the site's pictures record where they were taken (web copies never do; originals
 // copied as they are may).

@@ -20,6 +20,7 @@ public:
   QString status = "  ";
   std::string galleryFile, cellStyleSheet;
   std::vector<std::string> images;
+  std::string imageFolder;
 
   int ActivePageIndex() const override { return active; }
   void SetActivePageIndex(int index) override { active = index; }
@@ -46,6 +47,7 @@ public:
   std::string CurrentCellStyleSheet() const override { return cellStyleSheet; }
   const std::vector<std::string>& ImageList() const override { return images; }
   std::uint64_t ImageListVersion() const override { return 0; }
+  std::string ImageFolder() const override { return imageFolder; }
 };
 
 }  // namespace pictalon

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// review_screenshot OUTPUT.png SAMPLES_FOLDER
+// review_screenshot OUTPUT.png SAMPLES_FOLDER [--albums]
 // Draws the guide's picture of the review window: the sample photos as thumbnails, one damaged
 // file with its error report beside, a selected portrait photo (stored on its side, as cameras do)
 // standing upright with its texts. Offscreen, so the two
 // windows get a caption bar drawn by the style in place of a window manager's frame.
+// With --albums: the window over a tree of folders, the sample photos spread over the images
+// folder and albums of a year, with the albums beside the thumbnails.
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -18,6 +20,8 @@
 #include <QTransform>
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "ImageReview.h"
 #include "NonVis.h"
@@ -63,12 +67,53 @@ QImage Framed(QWidget& window, bool active) {
 // The folder the pictures show: a user's, not the machine's that took them.
 constexpr const char* kShownPhotoFolder = "/home/user/Pictures/Holiday 2026/";
 
+namespace {
+
+// The window over the sample photos in a tree: two in the images folder, the rest in albums.
+int AlbumsShot(const char* output, const std::string& samples) {
+  test::TempDir dir;
+  test::ProgramFolderOverride program(dir.path());
+  test::TFixedWizard wizard;
+  wizard.imageFolder = dir.path() + "Photos";
+  const char* folders[] = {"", "", "2025/Spring Walk/", "2025/Spring Walk/", "2025/Spring Walk/",
+                           "2025/Summer by the Sea/", "2025/Summer by the Sea/", "2026/Northern Lights/"};
+  std::size_t i = 0;
+  for (const std::string& name : ListFilesWithExtension(samples, ".jpg")) {
+    std::string bytes;
+    ReadWholeFile(IncludeTrailingPathDelim(samples) + name, bytes);
+    wizard.images.push_back(dir.write("Photos/" + std::string(folders[i++ % std::size(folders)]) + name, bytes));
+  }
+  wizard.gallery = dir.path() + "Data/User/Photos.pgs";
+  TdmNonVis dm;
+  dm.SetDialogService(std::make_unique<QuietDialogs>());
+  TfrmImageReview window(dm, wizard);
+  window.resize(760, 560);
+  QEventLoop loop;
+  QObject::connect(&window, &TfrmImageReview::ThumbnailsDone, &loop, &QEventLoop::quit);
+  window.show();
+  loop.exec();
+  window.lvThumbs->selectionModel()->setCurrentIndex(window.Thumbs().index(2), QItemSelectionModel::ClearAndSelect);
+  window.ebTitle->setText("The lake at dawn, from the path");
+  window.pnlFolder->setText("/home/user/Pictures/Photos/");  // not the temporary folder
+  QTimer::singleShot(200, &loop, &QEventLoop::quit);
+  loop.exec();
+  if (!Framed(window, true).save(QString::fromLocal8Bit(output), "PNG")) {
+    std::fprintf(stderr, "review_screenshot: cannot write %s\n", output);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: review_screenshot OUTPUT.png SAMPLES_FOLDER\n");
+  const bool albums = argc == 4 && std::string(argv[3]) == "--albums";
+  if (argc != 3 && !albums) {
+    std::fprintf(stderr, "usage: review_screenshot OUTPUT.png SAMPLES_FOLDER [--albums]\n");
     return 2;
   }
   QApplication app(argc, argv);
+  if (albums) return AlbumsShot(argv[1], argv[2]);
   test::TempDir dir;
   test::ProgramFolderOverride program(dir.path());
   test::TFixedWizard wizard;

@@ -4,11 +4,13 @@
 // and the about box for the README and the guide, taken from the real windows over the sample
 // gallery in a copy of the build's program folder.
 #include <QApplication>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <cstdio>
@@ -64,6 +66,12 @@ int main(int argc, char* argv[]) {
   TProgram wizard(sample);
   TfrmSetup& w = *wizard.frmSetup;
   w.show();
+  // Gallery Images with its listing boxes as a new gallery has them for Modern pages (the sample
+  // gallery's own page style is shown again on Gallery Options); chosen before the folder's text
+  // changes below, as the boxes list the folder anew.
+  w.findChild<QRadioButton*>("rbPageModern")->click();
+  for (const char* box : {"cbAlbums", "cbHeicAndVideo"})
+    if (!w.findChild<QCheckBox*>(box)->isChecked()) w.findChild<QCheckBox*>(box)->click();
   // The folders the pictures show are a user's, not the build machine's (the photos stay where
   // they are: only the texts change).
   w.findChild<QLineEdit*>("ebImgFolder")->setText("/home/user/Pictures/Holiday 2026/");
@@ -71,6 +79,7 @@ int main(int argc, char* argv[]) {
   w.findChild<QLineEdit*>("ebLogoGraphic")->setText("/home/user/Pictures/logo.jpg");
   const char* names[] = {"wizard-text.png", "wizard-graphic.png", "wizard-gallery.png", "wizard-options.png"};
   for (int page = kTextPage; page <= kGallOptPage; ++page) {
+    if (page == kGallOptPage) w.findChild<QRadioButton*>("rbPageClassic")->click();
     w.SetActivePageIndex(page);
     Save(w, out, names[page - kTextPage]);
   }

@@ -606,7 +606,8 @@ private slots:
     w.OpenGallery(w.CurrentGalleryFile());
     QCOMPARE(w.ImageList().size(), std::size_t(8));
     w.btnNewClick();  // cancelled naming: back to the Start page with an empty list
-    QCOMPARE(Child<QLabel>(g, "pnlImgStatus")->text(), QString("No JPG images found/selected"));
+    // A new gallery takes HEIC photos and clips too (with its images copied).
+    QCOMPARE(Child<QLabel>(g, "pnlImgStatus")->text(), QString("No photos or clips found/selected"));
     QVERIFY(w.ImageList().empty());
   }
 

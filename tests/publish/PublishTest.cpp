@@ -3,6 +3,7 @@
 // Publishing against a real OpenSSH server of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,36 @@ TEST_F(PublishTest, SendsOnlyWhatChangedAndDeletesOnlyWhatItPutThere) {
   EXPECT_EQ(ReadFile(mine), "the user's own");
   EXPECT_EQ(ReadFile(myPhoto), "the user's photo");
   EXPECT_EQ(ReadFile(www() + "/" + kPublishRecord).find("b.jpg"), std::string::npos);
+}
+
+// A site with albums goes up whole, each album in its folder; an album taken out of the site
+// leaves the server with its pages, list and copies, while a user's file in its folder stays.
+TEST_F(PublishTest, ARemovedAlbumLeavesTheServer) {
+  const std::vector<std::string> spring = {"albums/spring/gallimgs/a.jpg", "albums/spring/gallery-list.js",
+                                           "albums/spring/gallery1.html"};
+  const std::vector<std::string> autumn = {"albums/autumn/gallimgs/a.jpg", "albums/autumn/gallery1.html"};
+  for (const auto* album : {&spring, &autumn})
+    for (const std::string& name : *album) {
+      dir.write("site/" + name, "the album's " + name);
+      snapshot.files.push_back({name, name.find(".html") != std::string::npos});
+    }
+  TPublishResult result = Publish();
+  ASSERT_EQ(result.outcome, TPublishOutcome::Published) << result.message;
+  EXPECT_EQ(result.filesSent, 11u);
+  ExpectServerHasTheSite();
+  std::ofstream(www() + "/albums/spring/mine.txt") << "the user's own";
+
+  snapshot.files.erase(std::remove_if(snapshot.files.begin(), snapshot.files.end(),
+                                      [](const TSiteFile& file) { return file.name.rfind("albums/spring/", 0) == 0; }),
+                       snapshot.files.end());
+  result = Publish();
+  ASSERT_EQ(result.outcome, TPublishOutcome::Published) << result.message;
+  EXPECT_EQ(result.filesSent, 0u);
+  EXPECT_EQ(result.filesDeleted, 3u);
+  ExpectServerHasTheSite();
+  for (const std::string& name : spring) EXPECT_FALSE(fs::exists(www() + "/" + name)) << name;
+  EXPECT_EQ(ReadFile(www() + "/albums/spring/mine.txt"), "the user's own");
+  EXPECT_EQ(ReadFile(www() + "/" + kPublishRecord).find("spring"), std::string::npos);
 }
 
 // An unknown host is refused with its fingerprint as ssh shows it and nothing written; trusted,

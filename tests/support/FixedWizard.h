@@ -28,6 +28,7 @@ public:
   const std::vector<std::string>& ImageList() const override { return images; }
   std::uint64_t ImageListVersion() const override { return version; }
   bool UsesPhotoTitles() const override { return photoTitles; }
+  std::string ImageFolder() const override { return imageFolder; }
 
   // A new list, as when the user picks another folder.
   void SetImages(std::vector<std::string> list) {
@@ -37,6 +38,7 @@ public:
 
   std::string gallery;
   std::vector<std::string> images;
+  std::string imageFolder;  // empty: the review window shows the first image's folder
   std::uint64_t version = 1;
   bool photoTitles = false;
 };

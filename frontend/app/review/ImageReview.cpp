@@ -26,6 +26,7 @@
 #include "ImageDetails.h"
 #include "NonVis.h"
 #include "Platform.h"
+#include "ReviewAlbums.h"
 #include "ReviewPopup.h"
 #include "SelectionPreview.h"
 #include "ThumbList.h"
@@ -58,6 +59,7 @@ TfrmImageReview::TfrmImageReview(TdmNonVis& dm, const TWizardHost& wizard, QWidg
           [this](const QItemSelection& selected, const QItemSelection&) {
             RunGuarded(dm_, this, [&] { lvThumbsSelectItem(selected); });
           });
+  connect(lvAlbums, &TAlbumList::albumChosen, this, Guarded(dm_, this, &TfrmImageReview::lvAlbumsChoose));
   connect(lvThumbs, &QListView::doubleClicked, this,
           Guarded(dm_, this, &TfrmImageReview::lvThumbsDblClick));
   connect(preview_, &TSelectionPreview::ready, this,
@@ -109,6 +111,7 @@ void TfrmImageReview::BuildControls() {
   ProgressBar1->setTextVisible(false);
   ProgressBar1->setAccessibleName(tr("Progress"));
 
+  lvAlbums = new TAlbumList(this);
   lvThumbs = new QListView(this);
   lvThumbs->setObjectName("lvThumbs");
   lvThumbs->setAccessibleName(tr("Thumbnails"));
@@ -184,11 +187,14 @@ void TfrmImageReview::BuildControls() {
   layout->setContentsMargins(4, 4, 4, 2);
   layout->addLayout(top);
   layout->addWidget(ProgressBar1);
-  layout->addWidget(lvThumbs, 1);
+  auto* lists = new QHBoxLayout;
+  lists->addWidget(lvAlbums);
+  lists->addWidget(lvThumbs, 1);
+  layout->addLayout(lists, 1);
   layout->addLayout(bottom);
   layout->addLayout(status);
 
-  QWidget* const order[] = {btnScan, btnStop, lvThumbs, ebTitle, cbUseStem, ebRef, cbShowSize, ebSize, btnClose};
+  QWidget* const order[] = {btnScan, btnStop, lvAlbums, lvThumbs, ebTitle, cbUseStem, ebRef, cbShowSize, ebSize, btnClose};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   twPopup = new TReviewPopup(dm_.Dialogs(), this);
@@ -251,10 +257,15 @@ void TfrmImageReview::FormActivate() {
   if (wizard_.ImageListVersion() != runListVersion_) ScanCurrentList();
 }
 
-void TfrmImageReview::ScanCurrentList() {
+std::string TfrmImageReview::ListFolder() const {
   const std::vector<std::string>& images = wizard_.ImageList();
-  pnlFolder->setText(images.empty() ? QString()
-                                    : QString::fromStdString(ExtractFilePath(images.front())));
+  if (images.empty()) return {};
+  const std::string folder = wizard_.ImageFolder();
+  return folder.empty() ? ExtractFilePath(images.front()) : IncludeTrailingPathDelim(folder);
+}
+
+void TfrmImageReview::ScanCurrentList() {
+  pnlFolder->setText(QString::fromStdString(ListFolder()));
   btnScanClick();
 }
 
@@ -277,8 +288,8 @@ void TfrmImageReview::btnScanClick() {
   if (running_) return;
   btnSaveClick();
   stop_ = false;
-  if (!pnlFolder->text().isEmpty())
-    reviewFolder_ = IncludeTrailingPathDelim(pnlFolder->text().toStdString());
+  // By its bytes, which need not be UTF-8: the details keys are made from it.
+  if (!wizard_.ImageList().empty()) reviewFolder_ = ListFolder();
 
   // Whatever happens, the buttons, the cursor and the progress bar come back.
   struct TRunGuard {
@@ -306,6 +317,7 @@ void TfrmImageReview::btnScanClick() {
     ClearSelectionState();
     follower_->Pause();
     model_->Clear();
+    lvAlbums->Clear();
     twPopup->lbErrors->clear();
     StatusPane2->clear();
   }
@@ -316,6 +328,7 @@ void TfrmImageReview::btnScanClick() {
   ClearSelectionState();
   follower_->Pause();  // nothing made for the last list reaches this one
   model_->Clear();
+  lvAlbums->SetImages(reviewFolder_, images);
   QStringList errors;
   twPopup->lbErrors->clear();
   ProgressBar1->setRange(0, int(images.size()));
@@ -352,6 +365,13 @@ void TfrmImageReview::btnScanClick() {
                            .arg(model_->rowCount()));
   // Closed and shown again while this run was ending: that showing gets its own start.
   if (showPending_ && isVisible()) QueueFormActivate();
+}
+
+void TfrmImageReview::lvAlbumsChoose(int firstRow) {
+  if (firstRow >= model_->rowCount()) return;  // its thumbnails are not there yet
+  const QModelIndex first = model_->index(firstRow);
+  lvThumbs->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+  lvThumbs->scrollTo(first, QAbstractItemView::PositionAtTop);
 }
 
 void TfrmImageReview::btnStopClick() {

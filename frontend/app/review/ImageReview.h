@@ -24,6 +24,7 @@ class QModelIndex;
 
 namespace pictalon {
 
+class TAlbumList;
 class TdmNonVis;
 class TImageDetails;
 class TReviewPopup;
@@ -63,6 +64,7 @@ public:
   QPushButton* btnScan;
   QPushButton* btnStop;
   QProgressBar* ProgressBar1;
+  TAlbumList* lvAlbums;  // the albums of a tree, beside the thumbnails
   QListView* lvThumbs;
   QLabel* imgSelect;
   QLineEdit* ebTitle;
@@ -89,6 +91,11 @@ protected:
 private:
   // Shows the folder of the wizard's image list and makes its thumbnails.
   void ScanCurrentList();
+  // The folder the wizard's image list was read from: its photos' details keys are relative to
+  // it (a list of chosen files: the folder of the first).
+  std::string ListFolder() const;
+  // The user chose an album: its first photo is selected and shown at the top.
+  void lvAlbumsChoose(int firstRow);
   void BuildControls();
   // FormActivate once the current event has been handled, outside any event handler.
   void QueueFormActivate();
@@ -119,7 +126,7 @@ private:
   bool showPending_ = false;  // shown, the details not yet opened
   bool centred_ = false;
   std::uint64_t runListVersion_ = 0;
-  // The image whose texts the boxes hold (empty: none), and its full pixel size.
+  // The details key of the image whose texts the boxes hold (empty: none), and its full pixel size.
   std::string currentSection_;
   QSize currentSize_;
 };

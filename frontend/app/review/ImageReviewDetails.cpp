@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Albums.h"
 #include "ImageDetails.h"
 #include "NonVis.h"
 #include "PhotoMetadata.h"
+#include "ReviewAlbums.h"
 #include "Picture.h"
 #include "SelectionPreview.h"
 #include "ThumbList.h"
@@ -124,7 +126,10 @@ void TfrmImageReview::lvThumbsSelectItem(const QItemSelection& selected) {
   currentSize_ = PictureSize(item.path);
   preview_->Request(item.path, {kPreviewBox, kPreviewBox});
 
-  TImageTexts texts = details_ ? details_->Read(item.caption) : TImageTexts{};
+  lvAlbums->FollowRow(selected.indexes().front().row());
+  // A photo below the images folder is known by its path there: one name in two albums is two photos.
+  const std::string key = ImageDetailsKey(reviewFolder_, item.path);
+  TImageTexts texts = details_ ? details_->Read(key) : TImageTexts{};
   if (texts.ref.isEmpty() && cbUseStem->isChecked())
     texts.ref = QString::fromStdString(FileStem(item.caption));
   if (cbShowSize->isChecked()) texts.size = PixelSizeText();
@@ -132,7 +137,7 @@ void TfrmImageReview::lvThumbsSelectItem(const QItemSelection& selected) {
   ebRef->setText(texts.ref);
   ebSize->setText(texts.size);
   ShowPhotoMetadata(item.path);
-  currentSection_ = item.caption;
+  currentSection_ = key;
   // The first selection of an image stores its defaults at once.
   btnSaveClick();
 }

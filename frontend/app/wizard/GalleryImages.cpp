@@ -10,8 +10,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "Error.h"
 #include "Helpers.h"
+#include "MediaFiles.h"
 #include "NonVis.h"
 #include "PhotoMetadata.h"
 #include "Platform.h"
@@ -19,6 +22,18 @@
 #include "WorkingFiles.h"
 
 namespace pictalon {
+
+namespace {
+
+// The wait cursor while a long list is made.
+struct TWaitCursor {
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
 
 TGalleryImagesPage::TGalleryImagesPage(TdmNonVis& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
   setObjectName("tsGallery");
@@ -82,6 +97,21 @@ TGalleryImagesPage::TGalleryImagesPage(TdmNonVis& dm, QWidget* parent) : QWidget
   cbOrder->setObjectName("cbOrder");
   cbOrder->addItem(tr("by file name"));
   cbOrder->addItem(tr("by time taken"));
+  cbAlbums = new QCheckBox(tr("Include sub-folders as albums"));
+  cbAlbums->setObjectName("cbAlbums");
+  cbAlbums->setToolTip(tr("Every folder below the images folder that holds photos becomes an album "
+                          "with pages of its own"));
+  cbHeicAndVideo = new QCheckBox(tr("Include HEIC photos and videos"));
+  cbHeicAndVideo->setObjectName("cbHeicAndVideo");
+  cbHeicAndVideo->setToolTip(tr("Phone photos (.heic, .heif) and video clips (.mp4, .mov, .m4v) join "
+                                "the JPEG images when the images are copied to the output folder"));
+  lblListingNote = new QLabel;
+  lblListingNote->setObjectName("lblListingNote");
+  lblListingNote->setWordWrap(true);
+  lblListingNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblListingNote->setForegroundRole(QPalette::Dark);
+  // Room for its longest text, so that the page keeps its size whatever it says.
+  lblListingNote->setMinimumHeight(3 * lblListingNote->fontMetrics().lineSpacing());
 
   auto* imageLayout = new QGridLayout(imageGroup);
   imageLayout->addWidget(FieldLabel(tr("Images Folder:"), ebImgFolder), 0, 0);
@@ -97,6 +127,9 @@ TGalleryImagesPage::TGalleryImagesPage(TdmNonVis& dm, QWidget* parent) : QWidget
   orderRow->addStretch(1);
   imageLayout->addLayout(orderRow, 5, 0);
   imageLayout->addWidget(cbPhotoCaptions, 5, 1);
+  imageLayout->addWidget(cbAlbums, 6, 0);
+  imageLayout->addWidget(cbHeicAndVideo, 6, 1);
+  imageLayout->addWidget(lblListingNote, 7, 0, 1, 3);
   imageLayout->setColumnStretch(2, 1);
 
   auto* layout = new QVBoxLayout(this);
@@ -116,6 +149,8 @@ TGalleryImagesPage::TGalleryImagesPage(TdmNonVis& dm, QWidget* parent) : QWidget
   connect(btnReview, &QPushButton::clicked, this, &TGalleryImagesPage::reviewRequested);
   connect(cbOrder, qOverload<int>(&QComboBox::activated), this,
           Guarded(dm_, this, &TGalleryImagesPage::cbOrderChange));
+  for (QCheckBox* box : {cbAlbums, cbHeicAndVideo})
+    connect(box, &QCheckBox::clicked, this, Guarded(dm_, this, &TGalleryImagesPage::cbListingClick));
   ebURL->installEventFilter(this);
 }
 
@@ -134,6 +169,10 @@ void TGalleryImagesPage::Load(const GallerySettings& s, const TGalleryTail& tail
   }
   cbPhotoCaptions->setChecked(tail.PhotoCaptions);
   cbOrder->setCurrentIndex(tail.Order == TImageOrder::ByDate ? 1 : 0);
+  cbAlbums->setChecked(tail.Albums);
+  cbHeicAndVideo->setChecked(tail.HeicAndVideo);
+  others_ = s;
+  othersTail_ = tail;
   LoadImageFolder(s.ImageFolder.get());
   ebURL->setText(QString::fromStdString(s.ImageURL.get()));
   url_.Load(s.ImageURL.get(), ebURL->text());
@@ -143,6 +182,8 @@ void TGalleryImagesPage::Load(const GallerySettings& s, const TGalleryTail& tail
 void TGalleryImagesPage::Save(GallerySettings& s, TGalleryTail& tail) const {
   tail.PhotoCaptions = cbPhotoCaptions->isChecked();
   tail.Order = Order();
+  tail.Albums = cbAlbums->isChecked();
+  tail.HeicAndVideo = cbHeicAndVideo->isChecked();
   s.CellStyleSheet.set(cellStyleSheet_);
   s.ImageFolder.set(ImageFolder());
   s.ImageURL.set(url_.Save(ebURL->text()));
@@ -196,8 +237,68 @@ void TGalleryImagesPage::LoadImageFolder(const std::string& folder) {
   if (!folder.empty()) ebImgFolder->setText(QString::fromStdString(folder));
   // The folder is listed by its stored bytes, which need not be UTF-8.
   folder_.Load(folder, ebImgFolder->text());
-  FillImageListFromFolder(folder, listed_);
+  chosen_.clear();
+  filesChosen_ = false;
+  Relist();
+}
+
+TListing TGalleryImagesPage::Listing() const {
+  TGalleryTail tail = othersTail_;
+  tail.Albums = cbAlbums->isChecked();
+  tail.HeicAndVideo = cbHeicAndVideo->isChecked();
+  return ListingOf(others_, tail);
+}
+
+void TGalleryImagesPage::Relist() {
+  const TListing how = Listing();
+  // HEIC photos and clips are looked for whenever the box asks for them, to say when they are
+  // left out.
+  TListing found = how;
+  found.heicAndVideo = cbHeicAndVideo->isChecked();
+  if (!filesChosen_) {
+    FillImageListFromFolder(ImageFolder(), listed_, found);
+  } else {
+    listed_.clear();
+    for (const std::string& file : chosen_) {
+      const TMediaKind kind = MediaKindOf(file);
+      if (kind == TMediaKind::Jpeg || (found.heicAndVideo && kind != TMediaKind::None)) listed_.push_back(file);
+    }
+  }
+  const auto notJpeg = [](const std::string& file) { return MediaKindOf(file) != TMediaKind::Jpeg; };
+  const auto kept = how.heicAndVideo ? listed_.end() : std::remove_if(listed_.begin(), listed_.end(), notJpeg);
+  leftOut_ = std::size_t(listed_.end() - kept);
+  listed_.erase(kept, listed_.end());
   ImageListChanged();
+}
+
+void TGalleryImagesPage::UpdateListingControls() {
+  const bool modern = othersTail_.PageStyle == TPageStyle::Modern;
+  cbAlbums->setEnabled(modern);
+  QStringList notes;
+  if (!modern) notes << tr("Albums are made for Modern pages only (\"Page style:\" on Gallery Options).");
+  if (leftOut_ > 0)
+    notes << tr("%n HEIC photos and clips left out: the pages can show them only as copies "
+                "(\"Copy images to output folder\" on Gallery Options).",
+                nullptr, int(leftOut_));
+  lblListingNote->setText(notes.join('\n'));
+}
+
+void TGalleryImagesPage::FollowOtherPages(const GallerySettings& s, const TGalleryTail& tail) {
+  const TListing before = Listing();
+  others_ = s;
+  othersTail_ = tail;
+  const TListing after = Listing();
+  // The output folder matters only to albums: it is never listed as one.
+  if (before.albums == after.albums && before.heicAndVideo == after.heicAndVideo &&
+      (!after.albums || before.outputFolder == after.outputFolder))
+    return UpdateListingControls();
+  const TWaitCursor busy;
+  Relist();
+}
+
+void TGalleryImagesPage::cbListingClick() {
+  const TWaitCursor busy;
+  Relist();
 }
 
 std::string TGalleryImagesPage::ImageFolder() const {
@@ -213,9 +314,19 @@ void TGalleryImagesPage::ImageListChanged() {
   imageList_ = listed_;
   OrderImageList(imageList_, Order());
   ++imageListVersion_;
-  std::size_t n = imageList_.size();
-  pnlImgStatus->setText(n == 0 ? tr("No JPG images found/selected")
-                               : tr("%n JPG images selected", nullptr, int(n)));
+  const std::size_t n = imageList_.size();
+  const TListing how = Listing();
+  const bool jpegOnly = std::all_of(imageList_.begin(), imageList_.end(),
+                                    [](const std::string& file) { return MediaKindOf(file) == TMediaKind::Jpeg; });
+  QString status = n == 0 ? (how.heicAndVideo ? tr("No photos or clips found/selected") : tr("No JPG images found/selected"))
+                   : jpegOnly ? tr("%n JPG images selected", nullptr, int(n))
+                              : tr("%n photos and clips selected", nullptr, int(n));
+  // The root is no album of its own: the albums are the folders below it.
+  const std::size_t albums = n > 0 && how.albums ? AlbumTree(ImageFolder(), imageList_).size() - 1 : 0;
+  if (albums > 0) status = tr("%1 in %n albums", nullptr, int(albums)).arg(status);
+  pnlImgStatus->setText(status);
+  pnlImgStatus->setToolTip(status);
+  UpdateListingControls();
   btnReview->setEnabled(n > 0);
   emit imageListChanged();
 }
@@ -230,26 +341,27 @@ void TGalleryImagesPage::ebImgFolderButtonClick() {
 void TGalleryImagesPage::ebImgFolderAltBtnClick() {
   TFileDialogOptions options;
   options.title = tr("Select Image Files");
-  options.filter = tr("JPG Images (*.jpg)");
+  options.filter = cbHeicAndVideo->isChecked()
+                       ? tr("Photos and Videos (*.jpg *.JPG *.heic *.HEIC *.heif *.HEIF *.mp4 *.MP4 "
+                            "*.mov *.MOV *.m4v *.M4V)")
+                       : tr("JPG Images (*.jpg)");
   options.defaultSuffix = "jpg";
   QString current = ebImgFolder->text();
   if (DirectoryExists(current.toStdString())) options.folder = current;
   QStringList files = dm_.Dialogs().OpenFiles(this, options, true);
   if (files.isEmpty()) return;
-  listed_.clear();
+  chosen_.clear();
   SetImageFolderPrompt(false);
   ebImgFolder->setText(QString::fromStdString(ExtractFilePath(files.front().toStdString())));
   for (const QString& file : files)
-    if (FitsImageList(file.toStdString())) listed_.push_back(file.toStdString());
-  ImageListChanged();
+    if (FitsImageList(file.toStdString())) chosen_.push_back(file.toStdString());
+  filesChosen_ = true;
+  Relist();
 }
 
 void TGalleryImagesPage::cbOrderChange(int) {
   // The review window and Generate follow the list in its new order.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct RestoreCursor {
-    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  const TWaitCursor busy;
   ImageListChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -201,6 +202,9 @@ TGalleryOptionsPage::TGalleryOptionsPage(TdmNonVis& dm, QWidget* parent) : QWidg
   for (QCheckBox* box : {cbCopyImgs, cbResizeCopies})
     connect(box, &QCheckBox::toggled, this, &TGalleryOptionsPage::UpdateWebCopyControls);
   connect(rbPageModern, &QRadioButton::toggled, this, &TGalleryOptionsPage::UpdateWebCopyControls);
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{cbCopyImgs, rbPageModern})
+    connect(button, &QAbstractButton::toggled, this, &TGalleryOptionsPage::listingSettingsChanged);
+  connect(ebOutput, &QLineEdit::editingFinished, this, &TGalleryOptionsPage::listingSettingsChanged);
   connect(btnFineTune, &QPushButton::clicked, this, &TGalleryOptionsPage::fineTuneRequested);
   connect(btnGenerate, &QToolButton::clicked, this, &TGalleryOptionsPage::generateRequested);
   connect(btnPublish, &QToolButton::clicked, this, &TGalleryOptionsPage::publishRequested);
@@ -223,6 +227,8 @@ void TGalleryOptionsPage::SetTemplates(const std::vector<std::string>& names) {
 }
 
 void TGalleryOptionsPage::Load(const GallerySettings& s, const TGalleryTail& web) {
+  // The Gallery Images page lists the images from the whole record once, not from each step.
+  const QSignalBlocker quiet(this);
   const std::string templateName = s.TemplateName.empty() ? "PictBase.html" : s.TemplateName.get();
   cbTemplates->setEditText(QString::fromStdString(templateName));
   template_.Load(templateName, cbTemplates->currentText());
@@ -284,7 +290,9 @@ void TGalleryOptionsPage::RadioButtonClick() {
 void TGalleryOptionsPage::ebOutputButtonClick() {
   // Opens where the folder dialog was last used (the image folder button shares it).
   QString folder = dm_.Dialogs().ChooseFolder(this, QString());
-  if (!folder.isEmpty()) ebOutput->setText(folder);
+  if (folder.isEmpty()) return;
+  ebOutput->setText(folder);
+  emit listingSettingsChanged();
 }
 
 }  // namespace pictalon

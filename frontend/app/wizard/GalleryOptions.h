@@ -51,6 +51,9 @@ public:
 
 signals:
   void fineTuneRequested();
+  // The user changed a setting the image list depends on: the page style, "Copy images to
+  // output folder" or the output folder (never sent while a gallery is loaded).
+  void listingSettingsChanged();
   void generateRequested();
   void publishRequested();
 

@@ -191,6 +191,16 @@ bool TfrmSetup::MakeWizardPages() {
   connect(tsGallOpt, &TGalleryOptionsPage::generateRequested, this, Guarded(dm_, this, &TfrmSetup::btnGenerateClick));
   connect(tsGallOpt, &TGalleryOptionsPage::publishRequested, this, Guarded(dm_, this, &TfrmSetup::btnPublishClick));
   connect(tsGraphic, &TGraphicOptionsPage::backgroundColourChosen, tsText, &TTextOptionsPage::SetMemoBackground);
+  // Each setting has one owner: the Gallery Images page is told the ones of Gallery Options that
+  // its list depends on.
+  connect(tsGallOpt, &TGalleryOptionsPage::listingSettingsChanged, this, [this] {
+    RunGuarded(dm_, this, [this] {
+      GallerySettings s = current_.Settings();
+      TGalleryTail tail = current_.Tail();
+      tsGallOpt->Save(s, tail);
+      tsGallery->FollowOtherPages(s, tail);
+    });
+  });
   connect(tsGallery, &TGalleryImagesPage::imageListChanged, this,
           [this] { run_->SetImagesListed(!tsGallery->ImageList().empty()); });
 
@@ -378,6 +388,8 @@ const std::vector<std::string>& TfrmSetup::ImageList() const {
 }
 
 std::uint64_t TfrmSetup::ImageListVersion() const { return tsGallery ? tsGallery->ImageListVersion() : 0; }
+
+std::string TfrmSetup::ImageFolder() const { return tsGallery ? tsGallery->ImageFolder() : std::string(); }
 
 bool TfrmSetup::UsesPhotoTitles() const { return tsGallery ? tsGallery->PhotoCaptions() : current_.Tail().PhotoCaptions; }
 

@@ -73,6 +73,7 @@ public:
   const std::vector<std::string>& ImageList() const override;
   std::uint64_t ImageListVersion() const override;
   bool UsesPhotoTitles() const override;
+  std::string ImageFolder() const override;
 
   // Settings binding: defaults into the record and the pages, the record into the pages, the
   // pages into the record and the gallery file.
