@@ -197,7 +197,8 @@ std::string CardDate(const std::string& taken) {
   int year = 0, month = 0, day = 0;
   if (!digits(0, 4, year) || !digits(5, 2, month) || !digits(8, 2, day)) return "";
   if (month < 1 || month > 12 || day < 1 || day > 31) return "";
-  return std::to_string(day) + " " + kMonths[month - 1] + " " + std::to_string(year);
+  // Kept on one line: a narrow card breaks only beside the dash.
+  return std::to_string(day) + "&nbsp;" + kMonths[month - 1] + "&nbsp;" + std::to_string(year);
 }
 
 }  // namespace pictalon

@@ -52,8 +52,8 @@ std::string AlbumHeading(const TRunState& run);
 // on every other page and for an album without sub-albums.
 std::string AlbumCards(const TRunState& run);
 
-// Dates as a card shows them: "3 May 2025" for a time taken "2025-05-03 ..."; empty when it
-// holds no date.
+// A date as a card shows it, as page text: "3&nbsp;May&nbsp;2025" for a time taken
+// "2025-05-03 ..."; empty when it holds no date.
 std::string CardDate(const std::string& taken);
 
 }  // namespace pictalon
