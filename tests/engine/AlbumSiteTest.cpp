@@ -193,6 +193,18 @@ TEST_F(AlbumSiteTest, CardsTrailsAndCopiesPerAlbum) {
   EXPECT_FALSE(fs::exists(output() + "gallimgs/same.jpg"));
 }
 
+// A root without photos of its own is no empty gallery: its one page shows its albums' cards.
+TEST_F(AlbumSiteTest, ARootWithoutPhotosOfItsOwnShowsItsAlbums) {
+  fs::remove(dir.path() + "photos/root1.jpg");
+  fs::remove(dir.path() + "photos/root2.jpg");
+  Generate();
+  const std::string root = ReadFile(output() + "gallery1.html");
+  EXPECT_EQ(Count(root, "<li class=\"md-album\">"), 1u);
+  EXPECT_EQ(root.find("md-grid"), std::string::npos);
+  EXPECT_FALSE(fs::exists(output() + "gallery2.html"));
+  EXPECT_EQ(Walk(output() + "gallery1.html").pages.size(), 5u);
+}
+
 // A title typed under a photo's path relative to the images folder reaches that photo only; a
 // bare name reaches none of the albums' photos of that name.
 TEST_F(AlbumSiteTest, DetailsByRelativePathReachOnlyTheirPhoto) {
