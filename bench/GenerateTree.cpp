@@ -131,6 +131,18 @@ int TreeBench(const std::string& corpus, const std::string& program, const std::
     if (!oneFolder.Run(pictgen, flatGallery) || !albums.Run(pictgen, treeGallery)) return 1;
   }
 
+  const double flatWall = Median(oneFolder.wall), treeWall = Median(albums.wall);
+  const double flatCpu = Median(oneFolder.cpu), treeCpu = Median(albums.cpu);
+  std::printf("camera-like photos %zu: one folder, and %zu folders of %zu as albums (Modern pages), medians of %d passes\n",
+              count, (count + perFolder - 1) / perFolder, perFolder, repeat);
+  std::printf("one folder, no copies:      %8.1f ms wall  %8.1f ms processor  peak %ld KiB\n", flatWall * 1e3,
+              flatCpu * 1e3, oneFolder.peakKiB);
+  std::printf("albums, no copies:          %8.1f ms wall  %8.1f ms processor  peak %ld KiB\n", treeWall * 1e3,
+              treeCpu * 1e3, albums.peakKiB);
+  std::printf("ratio albums / one folder:  %8.2f wall, %.2f processor (goal 1.2 or less)\n", treeWall / flatWall,
+              treeCpu / flatCpu);
+  std::fflush(stdout);
+
   // The tree with web copies: made once, then unchanged runs.
   settings.CopyImages.set(true);
   tail.ResizeCopies = true;
@@ -149,16 +161,7 @@ int TreeBench(const std::string& corpus, const std::string& program, const std::
     rewritten += WrittenSince(work + "/copies-out", since);
   }
 
-  const double flatWall = Median(oneFolder.wall), treeWall = Median(albums.wall), copiesWall = Median(unchanged.wall);
-  const double flatCpu = Median(oneFolder.cpu), treeCpu = Median(albums.cpu), copiesCpu = Median(unchanged.cpu);
-  std::printf("camera-like photos %zu: one folder, and %zu folders of %zu as albums (Modern pages), medians of %d passes\n",
-              count, (count + perFolder - 1) / perFolder, perFolder, repeat);
-  std::printf("one folder, no copies:      %8.1f ms wall  %8.1f ms processor  peak %ld KiB\n", flatWall * 1e3,
-              flatCpu * 1e3, oneFolder.peakKiB);
-  std::printf("albums, no copies:          %8.1f ms wall  %8.1f ms processor  peak %ld KiB\n", treeWall * 1e3,
-              treeCpu * 1e3, albums.peakKiB);
-  std::printf("ratio albums / one folder:  %8.2f wall, %.2f processor (goal 1.2 or less)\n", treeWall / flatWall,
-              treeCpu / flatCpu);
+  const double copiesWall = Median(unchanged.wall), copiesCpu = Median(unchanged.cpu);
   std::printf("albums, web copies, first:  %8.1f ms wall (makes every copy)\n", firstSeconds * 1e3);
   std::printf("albums, web copies, again:  %8.1f ms wall  %8.1f ms processor  peak %ld KiB, copies written %zu (goal 0)\n",
               copiesWall * 1e3, copiesCpu * 1e3, unchanged.peakKiB, rewritten);
