@@ -140,8 +140,9 @@ TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
     paths.measured = PagesFolder(run) + paths.image;
     if (run.tail.ResizeCopies) {
       paths.measured = entry;
+      // Modern pages offer candidates in place of cell pictures, and the copy step removes any.
       const std::string cell = "gallimgs/cells/" + paths.fileName;
-      if (FileExists(PagesFolder(run) + cell)) paths.shown = cell;
+      if (run.tail.PageStyle != TPageStyle::Modern && FileExists(PagesFolder(run) + cell)) paths.shown = cell;
     }
   } else {
     paths.image = paths.shown = paths.measured = entry;

@@ -61,6 +61,7 @@ public:
   void Enter(std::size_t album) {
     current_ = album;
     listPending_ = true;
+    candidateFolders.reset();
   }
   // The current album; null without albums.
   const TAlbum* Current() const { return tree_.empty() ? nullptr : &tree_[current_]; }
@@ -76,6 +77,9 @@ public:
   std::string ToRoot() const;
   // True once per album: its list for the viewer is to be written now.
   bool TakeListPending() { return std::exchange(listPending_, false); }
+  // Which of the folders of picture candidates ("gallimgs/w160/" ...) its copies have, by the
+  // index of the width in kPictureWidths: looked at once, not for every picture.
+  mutable std::optional<std::vector<bool>> candidateFolders;
 
 private:
   std::vector<TAlbum> tree_;

@@ -58,13 +58,20 @@ std::string Srcset(const std::vector<TCandidate>& candidates) {
 
 // The picture's candidates for the screen's width, JPEG and WebP, with the markup that offers
 // them; empty when the web copies have none (a Classic gallery's, or one made before them).
-std::string PictureMarkup(const std::string& outputFolder, const TCellPaths& paths, TPixelSize linked,
-                          std::int32_t shown) {
+std::string PictureMarkup(const TRunState& run, const std::string& outputFolder, const TCellPaths& paths,
+                          TPixelSize linked, std::int32_t shown) {
+  std::optional<std::vector<bool>>& folders = run.album.candidateFolders;
+  if (!folders) {
+    folders.emplace();
+    for (const std::int32_t width : kPictureWidths)
+      folders->push_back(DirectoryExists(outputFolder + "gallimgs/w" + std::to_string(width)));
+  }
   std::vector<TCandidate> jpeg, webp;
-  for (const std::int32_t width : kPictureWidths) {
+  for (std::size_t i = 0; i < std::size(kPictureWidths); ++i) {
+    const std::int32_t width = kPictureWidths[i];
     if (width >= linked.width) break;
     const std::string path = "gallimgs/w" + std::to_string(width) + "/" + paths.fileName;
-    if (!FileExists(outputFolder + path)) continue;
+    if (!(*folders)[i] || !FileExists(outputFolder + path)) continue;
     jpeg.push_back({path, width});
     if (FileExists(outputFolder + path + ".webp")) webp.push_back({path + ".webp", width});
   }
@@ -104,7 +111,7 @@ TModernCell ModernCell(const TRunState& run, std::int64_t place, std::int64_t in
     TPixelSize shown = ShownOnPage(s, picture.width, picture.height);
     cell.width = shown.width;
     // With web copies the browser picks among the candidates for the screen's width.
-    image = s.CopyImages.get() && run.tail.ResizeCopies ? PictureMarkup(outputFolder, paths, linked, shown.width) : "";
+    image = s.CopyImages.get() && run.tail.ResizeCopies ? PictureMarkup(run, outputFolder, paths, linked, shown.width) : "";
     const bool picture = !image.empty();
     if (!picture) image = "<img src=\"" + UrlAttribute(paths.shown) + "\"";
     image += Attribute("alt", PictureAltText(run, index, paths.fileName)) + Attribute("width", shown.width) +
