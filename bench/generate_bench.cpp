@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // generate-bench [--count N] [--repeat N] [--small] [--cold] [--corpus FOLDER] [--program FOLDER]
-//                [--work FOLDER]
+//                [--work FOLDER] [--tree [--folders N]]
 // Times a whole gallery generation with pictgen (proportional scaling, so every cell opens its
 // JPEG) against a baseline that only reads the size of every image with GetJpegSize, and reports
 // pictgen's peak memory. The gallery's images are N links cycling over the camera-like corpus
@@ -12,6 +12,7 @@
 // measured pass, as for photos fresh from a camera card. Each pass also runs pictgen on the same
 // gallery with the photos' own titles as captions and the images in the order they were taken
 // (every photo's metadata read), against the goal of at most 5 % over the run without them.
+// --tree times a gallery of albums instead (see GenerateTree.h).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "GalleryFile.h"
+#include "GenerateTree.h"
 #include "Helpers.h"
 #include "Platform.h"
 #include "TestJpeg.h"
@@ -35,17 +37,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using pictalon::bench::Clock;
+using pictalon::bench::Median;
+using pictalon::bench::RunPictgen;
+using pictalon::bench::Since;
 
 // Drops the files' cached pages, so the next pass reads them from the disk.
 void Evict(const std::vector<std::string>& files) {
@@ -57,34 +52,14 @@ void Evict(const std::vector<std::string>& files) {
   }
 }
 
-// Runs pictgen on the gallery; returns its wall time and peak resident memory in KiB, and when
-// given its processor time (user and system), which other programs on the machine hardly change.
-bool RunPictgen(const std::string& pictgen, const std::string& gallery, double& seconds, long& peakKiB,
-                double* cpuSeconds = nullptr) {
-  Clock::time_point start = Clock::now();
-  pid_t child = ::fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    ::execl(pictgen.c_str(), pictgen.c_str(), gallery.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage usage;
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return false;
-  seconds = Since(start);
-  peakKiB = usage.ru_maxrss;
-  auto inSeconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  if (cpuSeconds) *cpuSeconds = inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace pictalon;
   std::size_t count = 2000;
   int repeat = 5;
-  bool small = false, cold = false;
+  bool small = false, cold = false, tree = false;
+  std::size_t folders = 200;
   std::string corpus = std::string(std::getenv("CORPUS") ? std::getenv("CORPUS") : "/tmp/pictalon-corpus") + "/large";
   std::string program = GetProgramFolder() + "../Pictalon/";
   fs::path workRoot = fs::temp_directory_path();
@@ -97,13 +72,16 @@ int main(int argc, char** argv) {
     else if (a == "--corpus" && i + 1 < argc) corpus = argv[++i];
     else if (a == "--program" && i + 1 < argc) program = IncludeTrailingPathDelim(argv[++i]);
     else if (a == "--work" && i + 1 < argc) workRoot = argv[++i];
+    else if (a == "--tree") tree = true;
+    else if (a == "--folders" && i + 1 < argc) folders = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
     else {
-      std::fprintf(stderr, "usage: generate-bench [--count N] [--repeat N] [--small] [--cold] [--corpus FOLDER] [--program FOLDER] [--work FOLDER]\n");
+      std::fprintf(stderr, "usage: generate-bench [--count N] [--repeat N] [--small] [--cold] [--corpus FOLDER] [--program FOLDER] [--work FOLDER] [--tree [--folders N]]\n");
       return 2;
     }
   }
 
   fs::path work = workRoot / ("pictalon-generate-bench-" + std::to_string(::getpid()));
+  if (tree) return bench::TreeBench(corpus, program, work.string(), count, folders, repeat);
   std::string images = (work / "images").string() + "/";
   fs::create_directories(images);
   std::vector<std::string> sources;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "AlbumPages.h"
 #include "Helpers.h"
 #include "PictureInfo.h"
 #include "Platform.h"
@@ -86,10 +87,10 @@ Scaling ScaleImage(TRunState& run, const std::string& measuredPath) {
 
 std::string CaptionBlock(const TRunState& run, std::int64_t index, const std::string& fileName) {
   std::string title, ref, size;
-  if (run.details) {
-    title = run.details->ReadString(fileName, "Title", "");
-    ref = run.details->ReadString(fileName, "Ref", "");
-    size = run.details->ReadString(fileName, "Size", "");
+  if (const std::string section = DetailsSection(run, index, fileName); run.details && !section.empty()) {
+    title = run.details->ReadString(section, "Title", "");
+    ref = run.details->ReadString(section, "Ref", "");
+    size = run.details->ReadString(section, "Size", "");
   }
   std::string block;
   if (!IsBlank(title)) block += "Title: " + title + "<br>";
@@ -121,8 +122,9 @@ std::array<std::string, 3> GraphicAddresses(const GallerySettings& s, const std:
 }
 
 std::string GraphicAddress(const TRunState& run, TGraphic graphic) {
-  if (run.graphicAddresses) return (*run.graphicAddresses)[graphic];
-  return GraphicAddresses(run.settings, run.imageList)[graphic];
+  // Copies lie beside the root's pages; an album's pages reach them from below.
+  if (run.graphicAddresses) return FromRoot(run, (*run.graphicAddresses)[graphic]);
+  return FromRoot(run, GraphicAddresses(run.settings, run.imageList)[graphic]);
 }
 
 TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
@@ -135,11 +137,12 @@ TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
   // cell shows its cell picture when one was made.
   if (s.CopyImages.get()) {
     paths.image = paths.shown = "gallimgs/" + paths.fileName;
-    paths.measured = GetOutputFolder(s) + paths.image;
+    paths.measured = PagesFolder(run) + paths.image;
     if (run.tail.ResizeCopies) {
       paths.measured = entry;
+      // Modern pages offer candidates in place of cell pictures, and the copy step removes any.
       const std::string cell = "gallimgs/cells/" + paths.fileName;
-      if (FileExists(GetOutputFolder(s) + cell)) paths.shown = cell;
+      if (run.tail.PageStyle != TPageStyle::Modern && FileExists(PagesFolder(run) + cell)) paths.shown = cell;
     }
   } else {
     paths.image = paths.shown = paths.measured = entry;

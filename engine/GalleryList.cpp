@@ -33,7 +33,8 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-std::string GalleryListEntry(const TRunState& run, std::int64_t index) {
+std::string GalleryListEntry(const TRunState& run, std::int64_t place) {
+  const std::int64_t index = run.album.Photo(place);
   const TCellPaths paths = CellPaths(run, run.imageList[static_cast<std::size_t>(index)]);
   const auto [picture, linked] = MeasuredSizes(run, index, paths);
   if (picture.empty()) return {};
@@ -41,8 +42,8 @@ std::string GalleryListEntry(const TRunState& run, std::int64_t index) {
   const std::string src = MarkupToText(LinkAddress(run.settings, paths));
   const std::int64_t perPage = std::max<std::int64_t>(1, std::int64_t(run.rows) * run.columns);
   return "{\"src\":" + JsonString(src) + ",\"w\":" + std::to_string(linked.width) +
-         ",\"h\":" + std::to_string(linked.height) + ",\"page\":" + std::to_string(index / perPage + 1) +
-         ",\"anchor\":" + JsonString(PictureAnchor(index)) +
+         ",\"h\":" + std::to_string(linked.height) + ",\"page\":" + std::to_string(place / perPage + 1) +
+         ",\"anchor\":" + JsonString(PictureAnchor(place)) +
          ",\"alt\":" + JsonString(PictureText(run, index, paths.fileName)) +
          ",\"caption\":" + JsonString(CaptionText(run, index, paths.fileName)) + ",\"download\":" + JsonString(src) +
          ",\"info\":" + PictureInfoJson(run, index) + "}";
@@ -51,7 +52,7 @@ std::string GalleryListEntry(const TRunState& run, std::int64_t index) {
 void WriteGalleryList(const TRunState& run, const std::string& outputFolder) {
   std::string entries;
   if (run.settings.HyperlinkImages.get()) {
-    for (std::size_t i = 0; i < run.imageList.size(); ++i) {
+    for (std::size_t i = 0; i < run.album.PhotoCount(run.imageList.size()); ++i) {
       const std::string entry = GalleryListEntry(run, static_cast<std::int64_t>(i));
       if (!entry.empty()) entries += (entries.empty() ? "\n" : ",\n") + entry;
     }

@@ -17,7 +17,7 @@ namespace pictalon {
 // characters, '<', '>', '&' and the line and paragraph separators escaped.
 std::string JsonString(std::string_view text);
 
-// The entry of image-list entry index as a JSON object, every value from outside as text:
+// The entry of the current album's photo at place (0 the first) as a JSON object, every value from outside as text:
 //   src      the picture the cell links (its address as the page's link holds it)
 //   w, h     its pixel size
 //   page     the number of the page its cell stands on
@@ -28,9 +28,9 @@ std::string JsonString(std::string_view text);
 //            originals are copied as they are)
 //   info     what the photo tells of itself for the information panel (PictureInfoJson)
 // Empty for a picture that cannot be read (its cell shows no picture to open).
-std::string GalleryListEntry(const TRunState& run, std::int64_t index);
+std::string GalleryListEntry(const TRunState& run, std::int64_t place);
 
-// Writes the list into outputFolder: the entries of every picture when the pictures are linked,
+// Writes the current album's list into outputFolder: the entries of its every picture when the pictures are linked,
 // none otherwise (the viewer opens only from a link, and the list names no file the pages do not
 // link). Throws Error("Cannot create file ...") when it cannot be written.
 void WriteGalleryList(const TRunState& run, const std::string& outputFolder);

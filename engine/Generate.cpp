@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "AlbumPages.h"
 #include "Error.h"
 #include "GalleryCell.h"
+#include "GalleryList.h"
 #include "Helpers.h"
 #include "ModernPage.h"
 #include "Platform.h"
@@ -110,7 +112,7 @@ std::string GalleryTable(TRunState& run) {
   table += "<table align=\"center\" width=\"" + TableWidthText(run.settings) +
            "\" cellpadding=\"0\" cellspacing=\"" + std::to_string(run.settings.CellSpacing.get()) +
            "\" border=\"0\">";
-  const auto entries = static_cast<std::int64_t>(run.imageList.size());
+  const auto entries = static_cast<std::int64_t>(run.album.PhotoCount(run.imageList.size()));
   for (std::int32_t row = 0; row < run.rows; ++row) {
     table += "<tr>";
     for (std::int32_t column = 0; column < run.columns; ++column) {
@@ -119,7 +121,7 @@ std::string GalleryTable(TRunState& run) {
         table += "<td>&nbsp;</td>";
         break;
       }
-      table += MakeGalleryCell(run, run.imagesPlaced);
+      table += MakeGalleryCell(run, run.album.Photo(run.imagesPlaced));
       ++run.imagesPlaced;
     }
     table += "</tr>";
@@ -171,7 +173,7 @@ void TDummyClass::TagHandler(TPageBuilder&, const std::string& tagName, std::str
 }
 
 void GeneratePage(TRunState& run, std::int32_t pageNumber) {
-  std::string outputFolder = GetOutputFolder(run.settings);
+  const std::string outputFolder = PagesFolder(run);
   ForceDirectories(outputFolder);
   std::string pageFile = outputFolder + "gallery" + std::to_string(pageNumber) + ".html";
   run.currentPage = pageNumber;
@@ -200,12 +202,14 @@ void GeneratePage(TRunState& run, std::int32_t pageNumber) {
     }
   }
   // The style sheet (and a Modern site's viewer and icon) is the same after every page: written
-  // once, after the first.
+  // once, after the first, beside the root's pages; each album's list for the viewer beside its own.
+  const bool modern = run.tail.PageStyle == TPageStyle::Modern;
   if (!run.styleSheetWritten) {
     WriteStyleSheet(run, outputFolder);
-    if (run.tail.PageStyle == TPageStyle::Modern) WriteModernSiteFiles(run, outputFolder);
+    if (modern) WriteModernSiteFiles(run, outputFolder);
     run.styleSheetWritten = true;
   }
+  if (modern && run.album.TakeListPending()) WriteGalleryList(run, outputFolder);
 }
 
 }  // namespace pictalon

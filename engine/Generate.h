@@ -23,7 +23,8 @@ private:
   TRunState& run_;
 };
 
-// Writes page N ("gallery" + N + ".html") into the output folder, then the style sheet.
+// Writes page N ("gallery" + N + ".html") of the current album into its folder (PagesFolder),
+// then, once a run, the style sheet, and once an album, its list for the viewer.
 // Throws Error when the template is missing or a file cannot be written.
 void GeneratePage(TRunState& run, std::int32_t pageNumber);
 

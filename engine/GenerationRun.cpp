@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GenerationRun.h"
 
+#include <algorithm>
 #include <iterator>
 
+#include "AlbumPages.h"
 #include "Error.h"
 #include "GalleryCell.h"
 #include "GalleryFile.h"
@@ -39,13 +41,21 @@ void CheckLayout(const TRunState& run) {
 }
 
 // One message for the whole run: how many pages were not written, the first and its reason.
-TMessage PagesNotWrittenMessage(const TRunState& run) {
+TMessage PagesNotWrittenMessage(const TRunState& run, std::int32_t pages) {
   const TMessageText text =
-      run.pageCount == 1         ? PICTALON_TRANSLATABLE("pictalon::TMessage", "%1 of %2 page not written: %3: %4")
+      pages == 1         ? PICTALON_TRANSLATABLE("pictalon::TMessage", "%1 of %2 page not written: %3: %4")
       : run.pagesNotWritten == 1 ? PICTALON_TRANSLATABLE("pictalon::TMessage", "%1 of %2 pages not written: %3: %4")
                                  : PICTALON_TRANSLATABLE("pictalon::TMessage", "%1 of %2 pages not written, the first %3: %4");
-  return TMessage(text, std::to_string(run.pagesNotWritten), std::to_string(run.pageCount),
+  return TMessage(text, std::to_string(run.pagesNotWritten), std::to_string(pages),
                   run.firstPageNotWritten, run.firstPageNotWrittenReason);
+}
+
+// The photos of the root album, which are every photo without albums.
+std::vector<std::string> RootImages(const TRunState& run) {
+  if (run.album.Tree().empty()) return run.imageList;
+  std::vector<std::string> images;
+  for (std::size_t photo : run.album.Tree().front().photos) images.push_back(run.imageList[photo]);
+  return images;
 }
 
 }  // namespace
@@ -53,7 +63,7 @@ TMessage PagesNotWrittenMessage(const TRunState& run) {
 std::int32_t CountFullPages(const TRunState& run, bool& partialPage) {
   std::int64_t perPage = std::int64_t(run.rows) * run.columns;
   if (perPage == 0) throw Error(TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Division by zero")));
-  std::int64_t entries = static_cast<std::int64_t>(run.imageList.size());
+  std::int64_t entries = static_cast<std::int64_t>(run.album.PhotoCount(run.imageList.size()));
   partialPage = entries % perPage > 0;
   return static_cast<std::int32_t>(entries / perPage);
 }
@@ -87,23 +97,35 @@ bool RunGeneration(const std::string& settingsPath, TEngineUi& ui) {
   if (std::vector<TPhotoMetadata> metadata;
       UsesPhotoMetadata(run.tail) && ReadPhotoTitlesFile(PhotoTitlesFilePath(), run.imageList, metadata))
     run.photoMetadata.assign(std::make_move_iterator(metadata.begin()), std::make_move_iterator(metadata.end()));
-  run.graphicAddresses = GraphicAddresses(run.settings, run.imageList);
-
-  bool partialPage = false;
-  run.pageCount = CountFullPages(run, partialPage) + (partialPage ? 1 : 0);
+  run.album.SetTree(RunAlbums(run));
+  run.detailsKeys = RunDetailsKeys(run);
+  // The graphics are copied beside the root's photos, under names clear of theirs.
+  run.graphicAddresses = GraphicAddresses(run.settings, RootImages(run));
+  run.album.Enter(0);
+  run.pageCount = AlbumPageCount(run);
   CheckLayout(run);
 
+  std::int32_t pages = 0;
   {
     ProgressGuard progress(ui);
-    run.imagesPlaced = 0;
-    for (std::int32_t page = 1; page <= run.pageCount; ++page) {
-      GeneratePage(run, page);
-      ui.ProcessMessages();
+    // The root first: the style sheet and the site's files go beside its pages.
+    const std::size_t albums = std::max<std::size_t>(run.album.Tree().size(), 1);
+    for (std::size_t album = 0; album < albums; ++album) {
+      if (album > 0) {
+        run.album.Enter(album);
+        run.pageCount = AlbumPageCount(run);
+      }
+      pages += run.pageCount;
+      run.imagesPlaced = 0;
+      for (std::int32_t page = 1; page <= run.pageCount; ++page) {
+        GeneratePage(run, page);
+        ui.ProcessMessages();
+      }
     }
   }
   // A run that leaves pages unwritten is no success, even though it went on to the end.
   if (run.pagesNotWritten > 0) {
-    ui.ShowMessage(PagesNotWrittenMessage(run));
+    ui.ShowMessage(PagesNotWrittenMessage(run, pages));
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Albums.h"
 #include "EngineUi.h"
 #include "Error.h"
 #include "GalleryFile.h"
@@ -49,6 +50,43 @@ private:
   TMessage failure_;
 };
 
+// The album whose pages a run is writing. A gallery without albums has none: its one album is
+// the root, holding every photo of the image list, and its pages go into the output folder.
+class TAlbumPlace {
+public:
+  // The albums of the run, the root first; empty for a gallery without albums.
+  void SetTree(std::vector<TAlbum> tree) { tree_ = std::move(tree); }
+  const std::vector<TAlbum>& Tree() const { return tree_; }
+  // Makes album the current one; its list for the viewer is then still to be written.
+  void Enter(std::size_t album) {
+    current_ = album;
+    listPending_ = true;
+    candidateFolders.reset();
+  }
+  // The current album; null without albums.
+  const TAlbum* Current() const { return tree_.empty() ? nullptr : &tree_[current_]; }
+  // How many photos of its own the current album shows, and the image-list index of the one at
+  // place (0 the first); listSize is the image list's length.
+  std::size_t PhotoCount(std::size_t listSize) const { return tree_.empty() ? listSize : tree_[current_].photos.size(); }
+  std::int64_t Photo(std::int64_t place) const {
+    return tree_.empty() ? place : static_cast<std::int64_t>(tree_[current_].photos[static_cast<std::size_t>(place)]);
+  }
+  // Where its pages go, relative to the output folder ("" for the root), and the way from them
+  // back up to it ("" or "../../").
+  std::string Folder() const { return tree_.empty() ? std::string() : tree_[current_].folder; }
+  std::string ToRoot() const;
+  // True once per album: its list for the viewer is to be written now.
+  bool TakeListPending() { return std::exchange(listPending_, false); }
+  // Which of the folders of picture candidates ("gallimgs/w160/" ...) its copies have, by the
+  // index of the width in kPictureWidths: looked at once, not for every picture.
+  mutable std::optional<std::vector<bool>> candidateFolders;
+
+private:
+  std::vector<TAlbum> tree_;
+  std::size_t current_ = 0;
+  bool listPending_ = true;
+};
+
 struct TRunState {
   explicit TRunState(TEngineUi& ui) : ui(ui) {}
 
@@ -61,10 +99,14 @@ struct TRunState {
   std::int32_t rows = 0;
   std::int32_t columns = 0;
   std::optional<TIniDocument> details;  // absent when there is no image details file
-  std::vector<std::string> imageList;
-  std::int32_t pageCount = 0;
+  // Each photo's section in it by image-list index, with albums (see RunDetailsKeys); empty
+  // without, when a photo's section is its file name.
+  std::vector<std::string> detailsKeys;
+  std::vector<std::string> imageList;  // the photos of every album
+  TAlbumPlace album;                   // the album whose pages are being written
+  std::int32_t pageCount = 0;          // of the current album
   std::int32_t currentPage = 0;
-  std::int32_t imagesPlaced = 0;  // index of the next image-list entry to place
+  std::int32_t imagesPlaced = 0;  // the current album's place of the next photo to place
   bool backLinkUsed = false;
   // The logo, title graphic and background as the pages link them, settled once the image list
   // is known.
@@ -102,7 +144,7 @@ constexpr std::int32_t kMaxRowsOrColumns = 10000;
 // the run fails.
 bool RunGeneration(const std::string& settingsPath, TEngineUi& ui);
 
-// Entries div (Rows x Columns); partialPage tells whether a remainder is left.
+// The current album's photos div (Rows x Columns); partialPage tells whether a remainder is left.
 // Throws Error("Division by zero") when Rows x Columns is 0.
 std::int32_t CountFullPages(const TRunState& run, bool& partialPage);
 

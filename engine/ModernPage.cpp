@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AlbumPages.h"
 #include "Error.h"
 #include "GalleryCell.h"
 #include "GalleryList.h"
@@ -57,13 +58,20 @@ std::string Srcset(const std::vector<TCandidate>& candidates) {
 
 // The picture's candidates for the screen's width, JPEG and WebP, with the markup that offers
 // them; empty when the web copies have none (a Classic gallery's, or one made before them).
-std::string PictureMarkup(const std::string& outputFolder, const TCellPaths& paths, TPixelSize linked,
-                          std::int32_t shown) {
+std::string PictureMarkup(const TRunState& run, const std::string& outputFolder, const TCellPaths& paths,
+                          TPixelSize linked, std::int32_t shown) {
+  std::optional<std::vector<bool>>& folders = run.album.candidateFolders;
+  if (!folders) {
+    folders.emplace();
+    for (const std::int32_t width : kPictureWidths)
+      folders->push_back(DirectoryExists(outputFolder + "gallimgs/w" + std::to_string(width)));
+  }
   std::vector<TCandidate> jpeg, webp;
-  for (const std::int32_t width : kPictureWidths) {
+  for (std::size_t i = 0; i < std::size(kPictureWidths); ++i) {
+    const std::int32_t width = kPictureWidths[i];
     if (width >= linked.width) break;
     const std::string path = "gallimgs/w" + std::to_string(width) + "/" + paths.fileName;
-    if (!FileExists(outputFolder + path)) continue;
+    if (!(*folders)[i] || !FileExists(outputFolder + path)) continue;
     jpeg.push_back({path, width});
     if (FileExists(outputFolder + path + ".webp")) webp.push_back({path + ".webp", width});
   }
@@ -87,9 +95,10 @@ struct TModernCell {
   std::int32_t width = 0;  // the width the picture is shown at; 0 for an invalid picture
 };
 
-TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) {
+// The cell of the current album's photo at place, image-list entry index.
+TModernCell ModernCell(const TRunState& run, std::int64_t place, std::int64_t index, bool firstRow) {
   const GallerySettings& s = run.settings;
-  const std::string outputFolder = GetOutputFolder(s);
+  const std::string outputFolder = PagesFolder(run);
   TCellPaths paths = CellPaths(run, run.imageList[static_cast<std::size_t>(index)]);
   const auto [picture, linked] = MeasuredSizes(run, index, paths);
   std::string caption = ModernCaption(run, index, paths.fileName);
@@ -102,7 +111,7 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
     TPixelSize shown = ShownOnPage(s, picture.width, picture.height);
     cell.width = shown.width;
     // With web copies the browser picks among the candidates for the screen's width.
-    image = s.CopyImages.get() && run.tail.ResizeCopies ? PictureMarkup(outputFolder, paths, linked, shown.width) : "";
+    image = s.CopyImages.get() && run.tail.ResizeCopies ? PictureMarkup(run, outputFolder, paths, linked, shown.width) : "";
     const bool picture = !image.empty();
     if (!picture) image = "<img src=\"" + UrlAttribute(paths.shown) + "\"";
     image += Attribute("alt", PictureAltText(run, index, paths.fileName)) + Attribute("width", shown.width) +
@@ -119,7 +128,7 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
             image + "</a>";
     if (s.HyperlinkMode != 1 && !caption.empty()) caption = open + ">" + caption + "</a>";
   }
-  cell.markup = "<figure class=\"md-cell\" id=\"" + PictureAnchor(index) + "\">" + image +
+  cell.markup = "<figure class=\"md-cell\" id=\"" + PictureAnchor(place) + "\">" + image +
                 (caption.empty() ? std::string() : "<figcaption>" + caption + "</figcaption>") + "</figure>";
   return cell;
 }
@@ -137,7 +146,6 @@ void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder)
     std::string destination = outputFolder + file.name;
     if (!WriteFileIfChanged(destination, bytes)) throw Error("Cannot create file " + destination);
   }
-  WriteGalleryList(run, outputFolder);
 }
 
 TPixelSize UprightSize(const std::string& path) {
@@ -148,7 +156,7 @@ TPixelSize UprightSize(const std::string& path) {
 
 TPixelSize LinkedPictureSize(const TRunState& run, const TCellPaths& paths, TPixelSize picture) {
   if (!run.settings.CopyImages.get()) return picture;
-  TPixelSize linked = UprightSize(GetOutputFolder(run.settings) + paths.image);
+  TPixelSize linked = UprightSize(PagesFolder(run) + paths.image);
   return linked.empty() ? picture : linked;
 }
 
@@ -179,9 +187,10 @@ std::string CaptionText(const TRunState& run, std::int64_t index, const std::str
 
 std::string PictureText(const TRunState& run, std::int64_t index, const std::string& fileName) {
   std::string text;
-  if (run.details) text = MarkupToText(run.details->ReadString(fileName, "Title", ""));
+  const std::string section = run.details ? DetailsSection(run, index, fileName) : std::string();
+  if (!section.empty()) text = MarkupToText(run.details->ReadString(section, "Title", ""));
   if (text.empty()) text = PhotoTitle(run, index);  // text already, not markup
-  if (text.empty() && run.details) text = MarkupToText(run.details->ReadString(fileName, "Ref", ""));
+  if (text.empty() && !section.empty()) text = MarkupToText(run.details->ReadString(section, "Ref", ""));
   if (text.empty()) text = ChangeFileExt(fileName, "");
   return text;
 }
@@ -232,12 +241,12 @@ std::string ModernPageNavigation(const TRunState& run, const std::string& label)
 }
 
 std::string ModernGallery(TRunState& run) {
-  const auto entries = static_cast<std::int64_t>(run.imageList.size());
+  const auto entries = static_cast<std::int64_t>(run.album.PhotoCount(run.imageList.size()));
   const std::int64_t perPage = std::int64_t(run.rows) * run.columns;
   std::string cells;
   std::int32_t widest = 0;
   for (std::int64_t i = 0; i < perPage && run.imagesPlaced < entries; ++i) {
-    TModernCell cell = ModernCell(run, run.imagesPlaced, i < run.columns);
+    TModernCell cell = ModernCell(run, run.imagesPlaced, run.album.Photo(run.imagesPlaced), i < run.columns);
     cells += cell.markup;
     widest = std::max(widest, cell.width);
     ++run.imagesPlaced;
@@ -248,16 +257,21 @@ std::string ModernGallery(TRunState& run) {
   std::string grid = "<div class=\"md-grid\" style=\"--cell: " + std::to_string(widest) +
                      "px; --columns: " + std::to_string(run.columns) + "\">" + cells + "</div>";
   run.ui.SetProgress(std::min(run.imagesPlaced, 100));
-  if (run.pageCount <= 1) return grid;
-  return ModernPageNavigation(run, "Pages") + grid + ModernPageNavigation(run, "Pages, again");
+  // An album of albums alone shows its cards without an empty grid of photos.
+  const std::string cards = AlbumCards(run);
+  if (!cards.empty() && entries == 0) grid.clear();
+  if (run.pageCount <= 1) return cards + grid;
+  return ModernPageNavigation(run, "Pages") + cards + grid + ModernPageNavigation(run, "Pages, again");
 }
 
 void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& replacement) {
   const GallerySettings& s = run.settings;
   auto is = [&](const char* name) { return SameTextIgnoringCase(tagName, name); };
   const std::string title = s.TitleText.empty() ? "Pictalon Gallery" : s.TitleText.get();
+  // An album's pages are headed by its name, under the gallery's title.
+  const std::string album = AlbumHeading(run);
   if (is("galltitle")) {
-    replacement = HtmlText(MarkupToText(title));
+    replacement = (album.empty() ? "" : album + " \u2013 ") + HtmlText(MarkupToText(title));
   } else if (is("gentag")) {
     replacement = GeneratorTag(run);
   } else if (is("description")) {
@@ -265,11 +279,11 @@ void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& r
     replacement =
         "<meta name=\"description\" content=\"" + HtmlText(intro.empty() ? MarkupToText(title) : intro) + "\">";
   } else if (is("icon")) {
-    replacement = "<link rel=\"icon\" href=\"assets/icon.svg\" type=\"image/svg+xml\">";
+    replacement = "<link rel=\"icon\" href=\"" + run.album.ToRoot() + "assets/icon.svg\" type=\"image/svg+xml\">";
   } else if (is("pictcss")) {
-    replacement = PictCssTag();
+    replacement = PictCssTag(run.album.ToRoot());
   } else if (is("script")) {
-    replacement = ScriptTag(run) + "<script src=\"assets/viewer.js\" defer></script>";
+    replacement = ScriptTag(run) + "<script src=\"" + run.album.ToRoot() + "assets/viewer.js\" defer></script>";
   } else if (is("tblwidth")) {
     replacement = TableWidthText(s);
   } else if (is("backlink")) {
@@ -279,17 +293,20 @@ void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& r
       replacement = "<p class=\"md-backlink\"><a href=\"" + target + "\">&lt; Back</a></p>";
     }
     run.backLinkUsed = true;
+    replacement += AlbumTrail(run);
   } else if (is("userimg")) {
     std::string logo = GraphicAddress(run, kLogoGraphic);
     if (!logo.empty()) replacement = "<img class=\"md-logo\" src=\"" + HtmlText(logo) + "\" alt=\"\">";
   } else if (is("galleryheading")) {
-    if (!s.TitleGraphic.empty())
+    if (!album.empty())
+      replacement = album;
+    else if (!s.TitleGraphic.empty())
       replacement = "<img src=\"" + HtmlText(GraphicAddress(run, kTitleGraphic)) + "\" alt=\"" +
                     HtmlText(MarkupToText(title)) + "\">";
     else
       replacement = TitleWithBreaks(title);
   } else if (is("galleryintro")) {
-    if (!s.IntroText1.empty()) replacement = IntroWithBreaks(IntroText(s));
+    if (!s.IntroText1.empty() && album.empty()) replacement = IntroWithBreaks(IntroText(s));
   } else if (is("gallery")) {
     replacement = ModernGallery(run);
   } else if (is("galleryfooter")) {

@@ -19,9 +19,10 @@ namespace pictalon {
 // The template is kModernTemplateName (Helpers.h).
 // The Modern style sheet's source in the data folder; the pages link it as "pictalon.css".
 constexpr const char* kModernStyleSource = "Modern/modern.css";
+// The rules of album cards and trails, which follow the Modern style sheet's in a gallery of albums.
+constexpr const char* kAlbumsStyleSource = "Modern/albums.css";
 
-// Copies kModernAssets into outputFolder and writes the gallery's list of pictures beside the
-// pages (WriteGalleryList). Throws Error("Cannot open file ...") when a source cannot be read,
+// Copies kModernAssets into outputFolder. Throws Error("Cannot open file ...") when a source cannot be read,
 // Error("Cannot create file ...") when a file cannot be written.
 void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder);
 
@@ -35,9 +36,9 @@ std::string PictureAltText(const TRunState& run, std::int64_t index, const std::
 // line per caption line ("Title: ...", "Ref: ..."), '\n' between them; empty without a caption.
 std::string CaptionText(const TRunState& run, std::int64_t index, const std::string& fileName);
 
-// The id of image-list entry index's cell, the same on every run: "pic" and its place in the
-// gallery counted from 1.
-std::string PictureAnchor(std::int64_t index);
+// The id of the cell of the current album's photo at place, the same on every run: "pic" and place
+// counted from 1.
+std::string PictureAnchor(std::int64_t place);
 
 // The pixel size of the JPEG at path turned upright; empty when it cannot be read.
 TPixelSize UprightSize(const std::string& path);

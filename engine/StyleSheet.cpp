@@ -59,13 +59,15 @@ void WriteStyleSheet(const TRunState& run, const std::string& outputFolder) {
   // Modern pages have a style sheet of their own and no table cells for a cell style.
   const bool modern = run.tail.PageStyle == TPageStyle::Modern;
   std::string base = ReadSource(FindFileIgnoringCase(run.dataFolder + (modern ? kModernStyleSource : "pictalon.css")));
+  // Only a gallery of albums has the album rules, so every other keeps its style sheet as it was.
+  if (!run.album.Tree().empty()) base += ReadSource(FindFileIgnoringCase(run.dataFolder + kAlbumsStyleSource));
   std::string cell = modern ? std::string() : ReadSource(FindCellStyleSheet(s.CellStyleSheet.get()));
   std::string path = outputFolder + "pictalon.css";
   if (!WriteFileIfChanged(path, StyleSheetText(s, GraphicAddress(run, kBackgroundGraphic), base, cell))) throw Error(TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot create file %1"), path));
 }
 
-std::string PictCssTag() {
-  return "<link href=\"pictalon.css\" type=\"text/css\" rel=\"stylesheet\">";
+std::string PictCssTag(const std::string& toRoot) {
+  return "<link href=\"" + toRoot + "pictalon.css\" type=\"text/css\" rel=\"stylesheet\">";
 }
 
 std::string ScriptTag(TRunState& run) {

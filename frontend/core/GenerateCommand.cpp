@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "Albums.h"
 #include "Error.h"
 #include "GalleryFile.h"
 #include "GoneAlbums.h"
@@ -208,6 +209,43 @@ bool CopyStep(const std::string& galleryPath, const GallerySettings& settings,
   return !report.cancelled;
 }
 
+// The copy step of a gallery of albums: each album's photos into its own folder's "gallimgs/"
+// (see TAlbum::folder), so photos of one name in two folders never share a copy; the graphics
+// once, beside the root's photos. Without albums, the gallery's one copy step.
+bool CopyAlbums(const std::string& galleryPath, const GallerySettings& settings,
+                const std::vector<std::string>& images, const TGenerateHooks& hooks,
+                std::vector<TNotResizedImage>& notResized, TMessage& failure) {
+  GallerySettings record{};
+  TGalleryTail tail;
+  ReadGalleryFile(galleryPath, record, tail);
+  if (!ListingOf(settings, tail).albums) return CopyStep(galleryPath, settings, images, hooks, notResized, failure);
+  const std::vector<TAlbum> albums = AlbumTree(settings.ImageFolder.get(), images);
+  std::size_t done = 0;
+  for (std::size_t a = 0; a < albums.size(); ++a) {
+    if (a > 0 && albums[a].photos.empty()) continue;
+    GallerySettings own = settings;
+    own.OutputFolder.set(GetOutputFolder(settings) + albums[a].folder);
+    if (a > 0) {
+      own.LogoGraphic.set("");
+      own.TitleGraphic.set("");
+      own.BackgroundImage.set("");
+    }
+    std::vector<std::string> photos;
+    for (std::size_t photo : albums[a].photos) photos.push_back(images[photo]);
+    TGenerateHooks albumHooks = hooks;
+    if (hooks.copyProgress)
+      albumHooks.copyProgress = [&](std::size_t n, std::size_t) { hooks.copyProgress(done + n, images.size()); };
+    std::vector<TNotResizedImage> some;
+    TMessage albumFailure;
+    const bool finished = CopyStep(galleryPath, own, photos, albumHooks, some, albumFailure);
+    notResized.insert(notResized.end(), some.begin(), some.end());
+    if (failure.empty()) failure = albumFailure;
+    if (!finished) return false;
+    done += photos.size();
+  }
+  return true;
+}
+
 }  // namespace
 
 TGenerateResult GeneratePages(const std::string& galleryPath, const GallerySettings& settings,
@@ -253,7 +291,7 @@ TGenerateResult GeneratePages(TImageListLock& listLock, const std::string& galle
     if (hooks.begin) hooks.begin();
     TMessage copyFailure;
     const bool copied = !settings.CopyImages.get() ||
-                        CopyStep(galleryPath, settings, images, hooks, result.notResized, copyFailure);
+                        CopyAlbums(galleryPath, settings, images, hooks, result.notResized, copyFailure);
     // Pages that link a photo that is not there would be published as if all were well.
     if (!copyFailure.empty()) throw Error(copyFailure);
     if (copied) HandOverPhotoTitles(galleryPath, images, titlesPath);

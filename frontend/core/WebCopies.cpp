@@ -88,11 +88,20 @@ struct TScratchRelease {
 
 }  // namespace
 
+namespace {
+
+// The stamp of a regular file of this status (see FileStamp).
+std::string StampOf(const struct ::stat& info) {
+  const long long nanoseconds = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  return std::to_string(info.st_size) + " " + std::to_string(nanoseconds);
+}
+
+}  // namespace
+
 std::string FileStamp(const std::string& path) {
   struct ::stat info;
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
-  const long long nanoseconds = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  return std::to_string(info.st_size) + " " + std::to_string(nanoseconds);
+  return StampOf(info);
 }
 
 std::vector<std::string> CandidateFiles(const std::string& name, const TCopyRecord& entry) {
@@ -183,7 +192,8 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
       continue;
     }
     if (info.st_size == 0) continue;  // skipped, as a plain copy is: its cell says it is no image
-    item.stamp = Stamp(FileStamp(item.source), settings, webCopies);
+    // The status just read stamps the source: a gallery of thousands asks for each once.
+    item.stamp = Stamp(StampOf(info), settings, webCopies);
     const auto found = record.find(item.name);
     item.current = found != record.end() && found->second.stamp == item.stamp &&
                    found->second.copy == FileStamp(target + item.name) &&
@@ -262,7 +272,9 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
   for (const TItem& item : items) {
     if (report.failure.empty()) report.failure = item.failure;
     if (item.done) {
-      updated[item.name] = {item.stamp, FileStamp(target + item.name), item.cell, item.why, item.widths, item.webp};
+      // A copy found current was stamped as it is a moment ago.
+      const std::string copy = item.current ? record.at(item.name).copy : FileStamp(target + item.name);
+      updated[item.name] = {item.stamp, copy, item.cell, item.why, item.widths, item.webp};
       ++(item.current ? report.kept : report.made);
       if (item.why != TNotResized::None) report.notResized.push_back({item.source, item.why});
     } else if (!item.stamp.empty() && record.count(item.name)) {

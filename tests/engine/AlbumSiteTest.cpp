@@ -1,274 +1,242 @@
 // SPDX-FileCopyrightText: 2026 Pictalon developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A site with albums: the files it publishes (each album's pages, list of pictures and copies),
-// the names a publish may delete, and what a run removes that an album which is gone left in the
-// output folder.
+// A gallery of a tree of folders, made by the real pictgen: the site is walked from its first page
+// by following its links, as a visitor would.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <string>
-#include <vector>
+#include <map>
+#include <set>
 
 #include "GalleryFile.h"
-#include "GoneAlbums.h"
 #include "Helpers.h"
 #include "Platform.h"
-#include "SiteFiles.h"
-#include "TestJpeg.h"
 #include "TestSupport.h"
-#include "WebCopies.h"
+#include "TypeDef.h"
 
 namespace pictalon {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFile;
 
-// Photos of the root (two pages of two), a year folder without photos of its own holding two
-// albums, and a photo name in the root and in an album.
-struct TAlbumSite {
-  test::TempDir dir;
-  GallerySettings settings{};
-  TGalleryTail tail;
-  std::vector<std::string> images;
+// An attribute value as a browser reads it, then as a path on disk: character references and
+// percent escapes undone.
+std::string PathOfAddress(std::string value) {
+  const std::pair<const char*, const char*> references[] = {{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+  for (const auto& [reference, text] : references)
+    for (std::size_t at; (at = value.find(reference)) != std::string::npos;) value.replace(at, std::strlen(reference), text);
+  std::string path;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '%' && i + 2 < value.size()) {
+      path += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += value[i];
+    }
+  }
+  return path;
+}
 
-  TAlbumSite() {
+// Every page reached from first by its links, each link and picture checked on disk on the way.
+struct TWalk {
+  std::set<std::string> pages;   // as canonical paths
+  std::vector<std::string> missing;  // "page: address" of a link or picture not on disk
+};
+
+// The values of every href and src attribute of html.
+std::vector<std::string> Addresses(const std::string& html) {
+  std::vector<std::string> found;
+  for (const char* name : {" href=\"", " src=\""}) {
+    for (std::size_t at = html.find(name); at != std::string::npos; at = html.find(name, at + 1)) {
+      const std::size_t start = at + std::strlen(name);
+      found.push_back(html.substr(start, html.find('"', start) - start));
+    }
+  }
+  return found;
+}
+
+TWalk Walk(const std::string& first) {
+  TWalk walk;
+  std::vector<std::string> queue{fs::canonical(first).string()};
+  while (!queue.empty()) {
+    const std::string page = queue.back();
+    queue.pop_back();
+    if (!walk.pages.insert(page).second) continue;
+    const std::string html = ReadFile(page), folder = fs::path(page).parent_path().string() + "/";
+    for (const std::string& address : Addresses(html)) {
+      if (address.find("://") != std::string::npos || address.empty() || address[0] == '#') continue;
+      const std::string path = PathOfAddress(address), target = path[0] == '/' ? path : folder + path;
+      if (!fs::exists(target)) {
+        walk.missing.push_back(page + ": " + address);
+      } else if (fs::path(target).extension() == ".html") {
+        queue.push_back(fs::canonical(target).string());
+      }
+    }
+  }
+  return walk;
+}
+
+std::set<std::string> PagesOnDisk(const std::string& folder) {
+  std::set<std::string> pages;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.path().extension() == ".html") pages.insert(fs::canonical(entry.path()).string());
+  return pages;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class AlbumSiteTest : public testing::Test {
+protected:
+  AlbumSiteTest() {
+    fs::copy_file(PICTGEN_PROGRAM, dir.path() + "pictgen");
+    fs::copy_file(ENGINE_LIBRARY, dir.path() + fs::path(ENGINE_LIBRARY).filename().string());
+    for (const char* data : {"Data", "Templates"})
+      fs::copy(std::string(PICTALON_DATA_DIR) + "/" + data, dir.path() + data, fs::copy_options::recursive);
+    // The tree: photos in the root; a year without photos of its own holding two albums, one of
+    // two pages, with a photo name in both; an empty and a hidden folder; a link back up.
+    const std::pair<const char*, int> photos[] = {
+        {"root1.jpg", 40},          {"root2.jpg", 40},          {"2025/Spring Walk/a1.jpg", 40},
+        {"2025/Spring Walk/a2.jpg", 40}, {"2025/Spring Walk/a3.jpg", 40}, {"2025/Spring Walk/a4.jpg", 40},
+        {"2025/Spring Walk/same.jpg", 48}, {"2025/Zürich, Summer/same.jpg", 56}, {".hidden/h.jpg", 40},
+        {"2025/Zürich, Summer/z1.jpg", 40},
+    };
+    for (const auto& [name, width] : photos) dir.write(std::string("photos/") + name, test::MakeJpeg(width, 30));
+    fs::create_directories(dir.path() + "photos/Empty");
+    fs::create_directory_symlink("../..", dir.path() + "photos/2025/Spring Walk/up");
     ApplyDefaultSettings(settings, dir.path());
     settings.ImageFolder.set(dir.path() + "photos");
-    settings.OutputFolder.set(dir.path() + "out/");
-    settings.Rows.set(1);
+    settings.OutputFolder.set(dir.path() + "Output");
+    settings.TitleText.set("Our <b>Photos</b>");
+    settings.Rows.set(2);
     settings.Columns.set(2);
     settings.CopyImages.set(true);
     tail.PageStyle = TPageStyle::Modern;
     tail.Albums = true;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "2025/Spring/a.jpg", "2025/Autumn/x.jpg"})
-      images.push_back(dir.path() + "photos/" + name);
   }
-  void Write(const std::vector<std::string>& names) const {
-    for (const std::string& name : names) dir.write("out/" + name, name);
+
+  void Generate() {
+    std::string written;
+    ForceDirectories(dir.path() + "Data/User");
+    ASSERT_TRUE(WriteGalleryFile(gallery(), settings, tail, written));
+    const std::string out = dir.path() + "stdout.txt";
+    const int raw = std::system(("'" + dir.path() + "pictgen' '" + gallery() + "' >'" + out + "' 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(out);
+    ASSERT_EQ(ReadFile(out), output() + "gallery1.html\n");
   }
-  std::vector<std::string> Listed() const {
-    std::vector<std::string> names;
-    for (const TSiteFile& file : SiteFiles(settings, tail, images)) names.push_back(file.name + (file.page ? " (page)" : ""));
-    return names;
+  std::string gallery() const { return dir.path() + "Data/User/Tree.pgs"; }
+  std::string output() const { return dir.path() + "Output/"; }
+  // The folder of the album whose pages hold text, relative to the output folder.
+  std::string AlbumWith(const std::string& text) const {
+    for (const std::string& page : PagesOnDisk(output()))
+      if (ReadFile(page).find(text) != std::string::npos)
+        return fs::relative(fs::path(page).parent_path(), output()).string() + "/";
+    return "";
   }
+
+  test::TempDir dir;
+  GallerySettings settings{};
+  TGalleryTail tail;
 };
 
-const std::vector<std::string> kRootFiles = {"pictalon.css", "gallery-list.js", "gallimgs/a.jpg", "gallimgs/b.jpg",
-                                             "gallimgs/c.jpg", "gallery1.html", "gallery2.html"};
-const std::vector<std::string> kAlbumFiles = {
-    "albums/2025/gallery-list.js",   "albums/2025-spring/gallery-list.js", "albums/2025-spring/gallimgs/a.jpg",
-    "albums/2025-autumn/gallery-list.js", "albums/2025-autumn/gallimgs/x.jpg", "albums/2025/gallery1.html",
-    "albums/2025-spring/gallery1.html",   "albums/2025-autumn/gallery1.html"};
-
-// Each album adds its list, its copies and its pages by its own photos (one for an album of
-// albums alone), pictures before pages; what else lies in its folder is the user's.
-TEST(AlbumSiteFilesTest, EachAlbumAddsItsPagesListAndCopies) {
-  TAlbumSite site;
-  site.Write(kRootFiles);
-  site.Write(kAlbumFiles);
-  site.Write({"albums/2025/gallery2.html", "albums/2025-spring/notes.txt", "albums/2025-spring/pictalon.css",
-              "albums/2025-spring/gallimgs/b.jpg", "albums/gone/gallery1.html"});
-  const std::vector<std::string> expected = {
-      "pictalon.css", "gallery-list.js", "gallimgs/a.jpg", "gallimgs/b.jpg", "gallimgs/c.jpg",
-      "albums/2025/gallery-list.js", "albums/2025-spring/gallery-list.js", "albums/2025-spring/gallimgs/a.jpg",
-      "albums/2025-autumn/gallery-list.js", "albums/2025-autumn/gallimgs/x.jpg", "gallery1.html (page)",
-      "gallery2.html (page)", "albums/2025/gallery1.html (page)", "albums/2025-spring/gallery1.html (page)",
-      "albums/2025-autumn/gallery1.html (page)"};
-  EXPECT_EQ(site.Listed(), expected);
-  for (const TSiteFile& file : SiteFiles(site.settings, site.tail, site.images)) EXPECT_TRUE(IsSiteFileName(file.name)) << file.name;
-
-  // Without albums, or with Classic pages, the root alone: the tree's photos on its pages.
-  const struct {
-    const char* what;
-    bool albums;
-    TPageStyle style;
-    std::size_t pages;
-  } roots[] = {{"albums off", false, TPageStyle::Modern, 3}, {"Classic pages", true, TPageStyle::Classic, 3}};
-  site.Write({"gallery3.html"});
-  for (const auto& c : roots) {
-    SCOPED_TRACE(c.what);
-    site.tail.Albums = c.albums;
-    site.tail.PageStyle = c.style;
-    for (const std::string& name : site.Listed()) EXPECT_EQ(name.rfind("albums/", 0), std::string::npos) << name;
-    std::size_t pages = 0;
-    for (const TSiteFile& file : SiteFiles(site.settings, site.tail, site.images)) pages += file.page;
-    EXPECT_EQ(pages, c.pages);
+TEST_F(AlbumSiteTest, EveryPageIsReachedAndEveryLinkAndPictureIsThere) {
+  Generate();
+  const TWalk walk = Walk(output() + "gallery1.html");
+  EXPECT_EQ(walk.missing, std::vector<std::string>{});
+  EXPECT_EQ(walk.pages, PagesOnDisk(output()));
+  // The root, the year, the two albums and the second page of the album of five.
+  EXPECT_EQ(walk.pages.size(), 5u);
+  for (const std::string& page : walk.pages) {
+    SCOPED_TRACE(page);
+    EXPECT_TRUE(fs::exists(fs::path(page).parent_path() / "gallery-list.js"));
   }
+  EXPECT_FALSE(fs::exists(output() + "albums/empty"));
+  EXPECT_EQ(ReadFile(output() + "gallery1.html").find("h.jpg"), std::string::npos);
 }
 
-// An album's web copies are listed from its own copies record, as the root's are.
-TEST(AlbumSiteFilesTest, AnAlbumsCandidatesComeFromItsOwnRecord) {
-  TAlbumSite site;
-  site.tail.ResizeCopies = true;
-  const std::string copies = site.dir.path() + "out/albums/2025-spring/gallimgs/";
-  site.Write({"albums/2025-spring/gallimgs/a.jpg", "albums/2025-spring/gallimgs/cells/a.jpg",
-              "albums/2025-spring/gallimgs/w400/a.jpg", "albums/2025-spring/gallimgs/w400/a.jpg.webp"});
-  TCopyRecord entry;
-  entry.stamp = "1 2 plain";
-  entry.cell = true;
-  entry.widths = {400};
-  entry.webp = true;
-  WriteCopiesRecord(copies, {{"a.jpg", entry}});
-  const std::vector<std::string> listed = site.Listed();
-  for (const char* name : {"albums/2025-spring/gallimgs/cells/a.jpg", "albums/2025-spring/gallimgs/w400/a.jpg",
-                           "albums/2025-spring/gallimgs/w400/a.jpg.webp"})
-    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+TEST_F(AlbumSiteTest, CardsTrailsAndCopiesPerAlbum) {
+  Generate();
+  const std::string root = ReadFile(output() + "gallery1.html");
+  EXPECT_EQ(Count(root, "<li class=\"md-album\">"), 1u) << root;
+  EXPECT_NE(root.find("<span class=\"md-album-name\">2025</span></a><p>7 photos</p>"), std::string::npos);
+  EXPECT_EQ(root.find("md-trail"), std::string::npos);
+
+  const std::string year = AlbumWith(">2025</span></li>");
+  ASSERT_FALSE(year.empty());
+  const std::string yearPage = ReadFile(output() + year + "gallery1.html");
+  EXPECT_LT(yearPage.find(">Spring Walk</span></a><p>5 photos</p>"), yearPage.find(">Zürich, Summer</span></a><p>2 photos</p>"));
+  EXPECT_EQ(yearPage.find("md-grid"), std::string::npos) << "an album of albums only shows no empty grid";
+
+  const std::string walk = AlbumWith("<span aria-current=\"page\">Spring Walk</span>");
+  ASSERT_FALSE(walk.empty());
+  const std::string walkPage = ReadFile(output() + walk + "gallery1.html");
+  const std::string trail = "<nav class=\"md-trail\" aria-label=\"Albums\"><ol><li><a href=\"../../gallery1.html\">Our Photos</a>"
+                            "<span aria-hidden=\"true\"> \u203a </span></li><li><a href=\"../../" +
+                            year + "gallery1.html\">2025</a><span aria-hidden=\"true\"> \u203a </span></li>"
+                            "<li><span aria-current=\"page\">Spring Walk</span></li></ol></nav>";
+  EXPECT_NE(walkPage.find(trail), std::string::npos) << walkPage;
+  EXPECT_NE(walkPage.find("href=\"../../pictalon.css\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(output() + walk + "gallery2.html"));
+
+  // One name in two albums: two copies, each of its own photo.
+  const std::string zurich = AlbumWith("<span aria-current=\"page\">Zürich, Summer</span>");
+  ASSERT_FALSE(zurich.empty());
+  EXPECT_EQ(ReadFile(output() + walk + "gallimgs/same.jpg"), ReadFile(dir.path() + "photos/2025/Spring Walk/same.jpg"));
+  EXPECT_EQ(ReadFile(output() + zurich + "gallimgs/same.jpg"), ReadFile(dir.path() + "photos/2025/Zürich, Summer/same.jpg"));
+  EXPECT_FALSE(fs::exists(output() + "gallimgs/same.jpg"));
 }
 
-// A copy in an album that records where it was taken is counted as the root's are.
-TEST(AlbumSiteFilesTest, AlbumPicturesWithGpsAreCounted) {
-  TAlbumSite site;
-  site.dir.write("out/albums/2025-autumn/gallimgs/x.jpg",
-                 test::WithApp1(test::MakeJpeg(40, 30), test::ExifPayload(1, false, true)));
-  site.dir.write("out/gallimgs/a.jpg", test::MakeJpeg(40, 30));
-  const std::vector<TSiteFile> files = SiteFiles(site.settings, site.tail, site.images);
-  ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(SitePicturesWithGps(site.settings.OutputFolder.get(), files), 1u);
+// A root without photos of its own is no empty gallery: its one page shows its albums' cards.
+TEST_F(AlbumSiteTest, ARootWithoutPhotosOfItsOwnShowsItsAlbums) {
+  fs::remove(dir.path() + "photos/root1.jpg");
+  fs::remove(dir.path() + "photos/root2.jpg");
+  Generate();
+  const std::string root = ReadFile(output() + "gallery1.html");
+  EXPECT_EQ(Count(root, "<li class=\"md-album\">"), 1u);
+  EXPECT_EQ(root.find("md-grid"), std::string::npos);
+  EXPECT_FALSE(fs::exists(output() + "gallery2.html"));
+  EXPECT_EQ(Walk(output() + "gallery1.html").pages.size(), 5u);
 }
 
-TEST(AlbumSiteFilesTest, AlbumNamesKeepTheGuarantees) {
-  const struct {
-    std::string name;
-    bool site;
-  } cases[] = {
-      {"albums/2025-spring/gallery1.html", true},
-      {"albums/album-2/gallery12.html", true},
-      {"albums/a/gallery-list.js", true},
-      {"albums/a/gallimgs/x.jpg", true},
-      {"albums/a/gallimgs/cells/x.jpg", true},
-      {"albums/a/gallimgs/w400/x.jpg.webp", true},
-      {"albums/" + std::string(255, 'a') + "/gallery1.html", true},
-      {"albums/" + std::string(256, 'a') + "/gallery1.html", false},
-      {"albums/../gallery1.html", false},
-      {"albums/./gallery1.html", false},
-      {"albums/../../x/gallery1.html", false},
-      {"albums//gallery1.html", false},
-      {"albums/Spring/gallery1.html", false},
-      {"albums/-a/gallery1.html", false},
-      {"albums/a b/gallery1.html", false},
-      {"albums/a/b/gallery1.html", false},
-      {"albums/a/pictalon.css", false},
-      {"albums/a/notes.txt", false},
-      {"albums/a/gallimgs/../x.jpg", false},
-      {"albums/a/gallimgs/.pictalon-copies", false},
-      {"albums/a/gallimgs/w401/x.jpg", false},
-      {"albums/.pictalon-albums", false},
-      {"albums/a/.pictalon.sha256", false},
-      {"albums/a", false},
-      {"albums/a/", false},
-      {"albums/gallery1.html", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsSiteFileName(c.name), c.site) << c.name;
+// A title typed under a photo's path relative to the images folder reaches that photo only; a
+// bare name reaches none of the albums' photos of that name.
+TEST_F(AlbumSiteTest, DetailsByRelativePathReachOnlyTheirPhoto) {
+  dir.write("Data/User/Tree.dat",
+            "[2025/Spring Walk/same.jpg]\r\nTitle=Walk title\r\n[same.jpg]\r\nTitle=Bare title\r\n"
+            "[root1.jpg]\r\nTitle=Root title\r\n");
+  Generate();
+  std::string site;
+  for (const std::string& page : PagesOnDisk(output())) site += ReadFile(page);
+  EXPECT_EQ(Count(site, "Title: Walk title"), 1u);
+  EXPECT_EQ(Count(site, "Title: Root title"), 1u);
+  EXPECT_EQ(Count(site, "Bare title"), 0u);
+  const std::string zurich = AlbumWith("<span aria-current=\"page\">Zürich, Summer</span>");
+  EXPECT_EQ(ReadFile(output() + zurich + "gallery-list.js").find("title"), std::string::npos);
 }
 
-// After a run: what a gone album's folder held of Pictalon's goes, a current album and a user's
-// file stay, and a record naming anything but a plain album folder leads nowhere.
-TEST(GoneAlbumsTest, OnlyWhatAGoneAlbumLeftIsRemoved) {
-  const struct {
-    const char* what;
-    std::string record;
-    std::vector<std::string> before;
-    std::vector<std::string> after;  // what stays of before
-    std::vector<std::string> gone;   // folders no longer there
-  } cases[] = {
-      {"a gone album", "spring\n",
-       {"albums/spring/gallery1.html", "albums/spring/gallery2.html", "albums/spring/gallery-list.js",
-        "albums/spring/gallimgs/a.jpg", "albums/spring/gallimgs/cells/a.jpg", "albums/spring/gallimgs/w400/a.jpg"},
-       {},
-       {"albums/spring"}},
-      {"a current album", "autumn\n", {"albums/autumn/gallery1.html", "albums/autumn/gallimgs/a.jpg"},
-       {"albums/autumn/gallery1.html", "albums/autumn/gallimgs/a.jpg"}, {}},
-      {"a user's file", "spring\n",
-       {"albums/spring/gallery1.html", "albums/spring/notes.txt", "albums/spring/gallimgs/mine.jpg"},
-       {"albums/spring/notes.txt", "albums/spring/gallimgs/mine.jpg"}, {}},
-      {"a copy the record does not list", "spring\n", {"albums/spring/gallimgs/b.jpg"}, {"albums/spring/gallimgs/b.jpg"}, {}},
-      {"a name out of the albums", "../x\n..\n.\n/tmp\nx/../..\n", {"x/gallery1.html", "gallery1.html"},
-       {"x/gallery1.html", "gallery1.html"}, {}},
-      {"a damaged record", std::string("spr\0ing\nSpring\n-a\n", 18), {"albums/spring/gallery1.html"},
-       {"albums/spring/gallery1.html"}, {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::TempDir dir;
-    const std::string out = dir.path() + "out/";
-    for (const std::string& name : c.before) dir.write("out/" + name, name);
-    dir.write("out/" + std::string(kAlbumsRecord), c.record);
-    if (fs::exists(out + "albums/spring/gallimgs")) {
-      TCopyRecord entry;
-      entry.stamp = "1 2";
-      entry.cell = true;
-      entry.widths = {400};
-      WriteCopiesRecord(out + "albums/spring/gallimgs/", {{"a.jpg", entry}});
-    }
-    TAlbum root, autumn;
-    autumn.folder = "albums/autumn/";
-    RemoveGoneAlbums(out, {root, autumn});
-    for (const std::string& name : c.before) {
-      const bool stays = std::find(c.after.begin(), c.after.end(), name) != c.after.end();
-      EXPECT_EQ(fs::exists(out + name), stays) << name;
-    }
-    for (const std::string& folder : c.gone) EXPECT_FALSE(fs::exists(out + folder)) << folder;
-    EXPECT_EQ(test::ReadFile(out + kAlbumsRecord), "autumn\n");
-  }
-}
+// Without the key, or with it over a folder without sub-folders, the pages are a gallery of one
+// folder's, byte for byte.
+TEST_F(AlbumSiteTest, WithoutAlbumsThePagesAreTheFoldersOwn) {
+  tail.Albums = false;
+  Generate();
+  EXPECT_FALSE(fs::exists(output() + "albums"));
+  std::map<std::string, std::string> flat;
+  for (const std::string& page : PagesOnDisk(output())) flat[fs::path(page).filename()] = ReadFile(page);
+  EXPECT_EQ(flat.size(), 1u);
+  EXPECT_EQ(flat["gallery1.html"].find("md-album"), std::string::npos);
 
-// A recorded album folder that is a link is not gone through, and turning albums off removes
-// the albums' folders the same way, the record with them.
-TEST(GoneAlbumsTest, LinksAreNotFollowedAndNoAlbumsRemovesThemAll) {
-  test::TempDir dir;
-  const std::string out = dir.path() + "out/";
-  dir.write("elsewhere/gallery1.html", "the user's");
-  dir.write("out/albums/autumn/gallery1.html", "page");
-  dir.write("out/" + std::string(kAlbumsRecord), "linked\nautumn\n");
-  fs::create_directory_symlink(dir.path() + "elsewhere", out + "albums/linked");
-  RemoveGoneAlbums(out, std::vector<TAlbum>(1));
-  EXPECT_EQ(test::ReadFile(dir.path() + "elsewhere/gallery1.html"), "the user's");
-  EXPECT_TRUE(fs::is_symlink(out + "albums/linked"));
-  EXPECT_FALSE(fs::exists(out + "albums/autumn"));
-  EXPECT_FALSE(fs::exists(out + kAlbumsRecord));
-
-  // The albums folder itself a link: nothing is read through it.
-  fs::remove(out + "albums/linked");
-  fs::remove(out + "albums");
-  dir.write("elsewhere/.pictalon-albums", "spring\n");
-  dir.write("elsewhere/spring/gallery1.html", "the user's");
-  fs::create_directory_symlink(dir.path() + "elsewhere", out + "albums");
-  RemoveGoneAlbums(out, std::vector<TAlbum>(1));
-  EXPECT_EQ(test::ReadFile(dir.path() + "elsewhere/spring/gallery1.html"), "the user's");
-}
-
-// Through pictgen: a run that generated its pages tidies the album folders, so a gallery whose
-// albums are turned off loses the ones an earlier run recorded; a run that fails touches none.
-TEST(GoneAlbumsTest, PictgenRunWithoutAlbumsRemovesTheirFolders) {
-  test::TempDir dir;
-  for (const char* file : {PICTGEN_PROGRAM, ENGINE_LIBRARY})
-    fs::copy_file(file, dir.path() + fs::path(file).filename().string());
-  dir.write("Data/pictalon.css", "body {\r\n}\r\n");
-  dir.write("Data/gallerycell6.css", ".gallerycell {\r\n}\r\n");
-  GallerySettings settings{};
-  ApplyDefaultSettings(settings, dir.path());
-  settings.ImageFolder.set(dir.path() + "photos");
-  dir.write("photos/a.jpg", test::MakeJpeg(40, 30));
-  const std::string gallery = dir.path() + "Data/User/Trip.pgs";
-  ForceDirectories(dir.path() + "Data/User");
-  std::string written;
-  ASSERT_TRUE(WriteGalleryFile(gallery, settings, TGalleryTail{}, written));
-  const std::string page = dir.path() + "Output/albums/spring/gallery1.html";
-  for (const bool templateThere : {false, true}) {
-    SCOPED_TRACE(templateThere);
-    if (templateThere) dir.write("Templates/PictBase.html", "<#gentag><#gallery>");
-    dir.write("Output/albums/spring/gallery1.html", "from a run with albums");
-    dir.write("Output/albums/.pictalon-albums", "spring\n");
-    const std::string command = "'" + dir.path() + "pictgen' '" + gallery + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(status == 0, templateThere);
-    EXPECT_EQ(fs::exists(page), !templateThere);
-  }
-  EXPECT_FALSE(fs::exists(dir.path() + "Output/albums"));
-  EXPECT_TRUE(fs::exists(dir.path() + "Output/gallery1.html"));
+  fs::remove_all(dir.path() + "photos/2025");
+  fs::remove_all(output());
+  tail.Albums = true;
+  Generate();
+  EXPECT_EQ(ReadFile(output() + "gallery1.html"), flat["gallery1.html"]);
 }
 
 }  // namespace
