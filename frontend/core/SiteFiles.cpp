@@ -65,9 +65,13 @@ std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGallery
         for (const std::string& file : CandidateFiles(name, found->second)) add(copies + file, false);
     }
   }
-  if (settings.CopyImages.get())
-    for (const std::string& graphic : GraphicCopyNames(settings, images))
+  if (settings.CopyImages.get()) {
+    // The graphics lie beside the root's photos, named apart from those alone.
+    std::vector<std::string> rootImages;
+    for (const std::size_t photo : albums[0].photos) rootImages.push_back(images[photo]);
+    for (const std::string& graphic : GraphicCopyNames(settings, rootImages))
       if (!graphic.empty()) add("gallimgs/" + graphic, false);
+  }
 
   // The pages: the root's, then each album's.
   const std::size_t perPage = std::size_t(settings.Rows.get() > 0 ? settings.Rows.get() : 0) *
