@@ -9,6 +9,7 @@
 #include "GalleryCell.h"
 #include "GalleryList.h"
 #include "Generate.h"
+#include "HeicDecoding.h"
 #include "Helpers.h"
 #include "Platform.h"
 #include "StyleSheet.h"
@@ -62,7 +63,7 @@ std::string PictureMarkup(const std::string& outputFolder, const TCellPaths& pat
   std::vector<TCandidate> jpeg, webp;
   for (const std::int32_t width : kPictureWidths) {
     if (width >= linked.width) break;
-    const std::string path = "gallimgs/w" + std::to_string(width) + "/" + paths.fileName;
+    const std::string path = "gallimgs/w" + std::to_string(width) + "/" + paths.copyName;
     if (!FileExists(outputFolder + path)) continue;
     jpeg.push_back({path, width});
     if (FileExists(outputFolder + path + ".webp")) webp.push_back({path + ".webp", width});
@@ -142,7 +143,7 @@ void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder)
 
 TPixelSize UprightSize(const std::string& path) {
   TPixelSize size;
-  GetJpegSize(path, size.height, size.width);
+  GetPictureSize(path, size.height, size.width);
   return size;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Exif.h"
+#include "HeicDecoding.h"
 #include "Helpers.h"
 #include "Platform.h"
 #include "WebCopies.h"
@@ -96,7 +97,7 @@ bool IsSiteFileName(const std::string& name) {
 std::size_t SitePicturesWithGps(const std::string& outputFolder, const std::vector<TSiteFile>& files) {
   std::size_t count = 0;
   for (const TSiteFile& file : files)
-    if (!file.page && JpegHasGps(outputFolder + file.name)) ++count;
+    if (!file.page && (JpegHasGps(outputFolder + file.name) || HeicHasGps(outputFolder + file.name))) ++count;
   return count;
 }
 

@@ -32,8 +32,8 @@ std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGallery
 // so a record on a server can never lead it to another file.
 bool IsSiteFileName(const std::string& name);
 
-// How many of the site's pictures record where they were taken (web copies never do; originals
-// copied as they are may).
+// How many of the site's pictures record where they were taken, JPEG or HEIC (web copies and the
+// JPEG copies of HEIC photos never do; originals copied as they are may).
 std::size_t SitePicturesWithGps(const std::string& outputFolder, const std::vector<TSiteFile>& files);
 
 }  // namespace pictalon
