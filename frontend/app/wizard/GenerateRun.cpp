@@ -202,6 +202,14 @@ bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage) {
     dm_.Dialogs().MessageBox(
         &window_, tr("These pictures could not be resized and were copied as they are, at full size:") + files);
   }
+  if (!result.leftOut.empty()) {
+    QString files;
+    for (const TLeftOutFile& file : result.leftOut)
+      files += "\n  " + QString::fromStdString(file.file) + " (" + Translated(file.reason) + ")";
+    dm_.Dialogs().MessageBox(
+        &window_, tr("These files were left out of the pages, as no copy a browser can show could be made of them:") +
+                      files);
+  }
   // The first page is asked for after every run, as the user expects to see what there is.
   if (openFirstPage)
     dm_.Dialogs().OpenDocument(QString::fromStdString(GetOutputFolder(snapshot.settings) + "gallery1.html"));
