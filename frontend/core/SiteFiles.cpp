@@ -9,6 +9,7 @@
 #include "Exif.h"
 #include "HeicDecoding.h"
 #include "Helpers.h"
+#include "MediaFiles.h"
 #include "Platform.h"
 #include "WebCopies.h"
 
@@ -33,7 +34,7 @@ std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGallery
     // A Modern page's candidates are those the copies record names (and that are there).
     const TCopiesRecord record = tail.ResizeCopies ? ReadCopiesRecord(output + "gallimgs/") : TCopiesRecord{};
     for (const std::string& image : images) {
-      const std::string name = ExtractFileName(image);
+      const std::string name = PictureCopyName(ExtractFileName(image));  // a HEIC's JPEG copy
       add("gallimgs/" + name, false);
       if (!tail.ResizeCopies) continue;
       add("gallimgs/cells/" + name, false);

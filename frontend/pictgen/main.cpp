@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         if (open && !OpenDocument(result.firstPage, false))
           return Fail("pictgen: cannot open the first page: no program to open it (xdg-open) could be started.");
-        return publish ? Publish(galleryPath, images, acceptNewHost) : 0;
+        return publish ? Publish(galleryPath, WithoutLeftOut(images, result.leftOut), acceptNewHost) : 0;
       case TGenerateOutcome::EngineReturnedFalse:
         failure = "Error running engine";
         break;

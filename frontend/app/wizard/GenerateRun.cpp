@@ -134,12 +134,13 @@ void TGenerateRun::Publish(const TRunSnapshot& snapshot) {
   GallerySettings settings{};
   TGalleryTail tail;
   ReadGalleryFile(snapshot.galleryPath, settings, tail);
-  if (!Generate(snapshot, false)) return;
-  TPublishWindow::Publish(dm_, window_, {tail.PublishTo, GetOutputFolder(snapshot.settings),
-                                         SiteFiles(snapshot.settings, tail, snapshot.images)});
+  std::vector<std::string> shown;
+  if (!Generate(snapshot, false, &shown)) return;
+  TPublishWindow::Publish(dm_, window_,
+                          {tail.PublishTo, GetOutputFolder(snapshot.settings), SiteFiles(snapshot.settings, tail, shown)});
 }
 
-bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage) {
+bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage, std::vector<std::string>* shown) {
   // Another run (pictgen, another Pictalon) may hold the image list: wait for it with the
   // window alive and a way out, never on the lock itself.
   const std::string listPath = ImageListFilePath();
@@ -186,6 +187,7 @@ bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage) {
   std::exception_ptr error;
   try {
     result = GeneratePages(*lock, gallery.Path(), snapshot.settings, snapshot.images, hooks);
+    if (shown) *shown = WithoutLeftOut(snapshot.images, result.leftOut);
   } catch (...) {
     error = std::current_exception();
   }
