@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,6 +15,7 @@
 #include "Helpers.h"
 #include "Platform.h"
 #include "TestJpeg.h"
+#include "SiteFiles.h"
 #include "TestSupport.h"
 #include "WebCopies.h"
 
@@ -126,6 +128,22 @@ TEST_F(HeicPictgenTest, ModernCandidatesIncrementalAndLeftOut) {
       EXPECT_FALSE(FileExists(dir.path() + "out/gallimgs/" + file)) << file;
   }
   EXPECT_EQ(WithoutLeftOut(images, leftOut), (std::vector<std::string>{images[0], images[2]}));
+}
+
+// A publish sends a HEIC's JPEG copy, which tells nothing of where it was taken; a HEIC original
+// among the site's files would be counted by the GPS warning as a JPEG is.
+TEST_F(HeicPictgenTest, PublishedCopiesCarryNoGpsWhileAHeicOriginalWouldCount) {
+  tail.ResizeCopies = true;
+  const auto [status, err] = Pictgen();
+  ASSERT_EQ(status, 0) << err;
+  std::vector<TSiteFile> files = SiteFiles(settings, tail, {dir.path() + "photos/portrait.heic"});
+  EXPECT_NE(std::find_if(files.begin(), files.end(),
+                         [](const TSiteFile& file) { return file.name == "gallimgs/portrait.heic.jpg"; }),
+            files.end());
+  EXPECT_EQ(SitePicturesWithGps(Output(""), files), 0u);
+  fs::copy_file(dir.path() + "photos/portrait.heic", Output("gallimgs/original.heic"));
+  files.push_back({"gallimgs/original.heic", false});
+  EXPECT_EQ(SitePicturesWithGps(Output(""), files), 1u);
 }
 
 }  // namespace
