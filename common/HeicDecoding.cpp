@@ -107,7 +107,8 @@ void DecodeInto(const heif_image_handle* handle, const std::function<unsigned ch
   }
   unsigned char* rows = rowsFor(size);
   const std::size_t row = std::size_t(size.width) * 3;
-  for (int y = 0; y < size.height; ++y) std::memcpy(rows + std::size_t(y) * row, plane + std::size_t(y) * std::size_t(stride), row);
+  for (int y = 0; y < size.height; ++y)
+    std::memcpy(rows + std::size_t(y) * row, plane + std::size_t(y) * std::size_t(stride), row);
   result.size = size;
   result.why = TNotResized::None;
 }
@@ -162,7 +163,8 @@ std::string ExifPayload(const std::string& block) {
 bool IsHeif(std::string_view bytes) {
   if (bytes.size() < 12) return false;
   const heif_filetype_result kind =
-      heif_check_filetype(reinterpret_cast<const std::uint8_t*>(bytes.data()), int(std::min<std::size_t>(bytes.size(), 64)));
+      heif_check_filetype(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                          int(std::min<std::size_t>(bytes.size(), 64)));
   return kind == heif_filetype_yes_supported;
 }
 

@@ -96,8 +96,9 @@ struct TWebCopyResult {
 };
 
 // Writes the web copy of the JPEG or HEIC (told by its first bytes; see HeicDecoding.h) at source
-// (longest side at most longest) atomically to copyPath; then asks cellFor (with the source's shown size and the copy's size) for the size of
-// the cell picture and, unless it answers an empty size, writes that atomically to cellPath.
+// (longest side at most longest) atomically to copyPath; then asks cellFor (with the source's
+// shown size and the copy's size) for the size of the cell picture and, unless it answers an
+// empty size, writes that atomically to cellPath.
 // Then writes the candidates asked for, each resized from the next larger one, as JPEG and, when
 // the picture has no colour profile (WebP is written without one), as WebP at kWebpQuality.
 // A symbolic link at any path is replaced, never written through; a path that is the source

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // media-heic [--count N] [--corpus FOLDER]
 // HEIC web copies: a HEIC made with heif-enc from each of the first N (20) photos of the
-// camera-like corpus (bench/make-corpus.sh; kept in the corpus's heic/ folder for the next run),
+// camera-like corpus (bench/make-corpus.sh; kept in the corpus's heic-ultrafast/ folder for the
+// next run),
 // then their web copies at a longest side of 1600 made by our copy step's resizer beside
 // `heif-convert` (to a full-size JPEG) followed by `vipsthumbnail --size 1600` writing JPEG
 // quality 85 without metadata, on one core and on both (ours: two workers in one process; the
@@ -102,7 +103,10 @@ std::vector<std::string> MakeHeics(const std::vector<std::string>& photos, const
     if (!FileExists(heic)) {
       std::printf("making %s\n", heic.c_str());
       std::fflush(stdout);
-      const bench::TPeerRun made = bench::RunPeerTool({{"heif-enc", "-q", "80", "-o", heic, photo}, {}});
+      // x265's fastest preset: its default takes a minute a photo here, and a phone's hardware
+      // encoder makes no slower stream to decode.
+      const bench::TPeerRun made =
+          bench::RunPeerTool({{"heif-enc", "-q", "80", "-p", "preset=ultrafast", "-o", heic, photo}, {}});
       if (!made.ran) {
         std::fprintf(stderr, "media-heic: %s\n", made.problem.c_str());
         return {};
@@ -136,7 +140,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No corpus in %slarge: run bench/make-corpus.sh first.\n", corpus.c_str());
     return 1;
   }
-  const std::vector<std::string> heics = MakeHeics(photos, corpus + "heic/");
+  const std::vector<std::string> heics = MakeHeics(photos, corpus + "heic-ultrafast/");
   if (heics.empty()) return 1;
   const fs::path work = fs::temp_directory_path() / ("pictalon-media-bench-" + std::to_string(::getpid()));
   const std::string ours = (work / "ours").string(), peers = (work / "peers").string();

@@ -30,7 +30,8 @@ THeicDecoded Load(THeicPicture& picture, Decode decode) {
 
 bool LoadHeicThumbnail(const std::string& path, THeicPicture& picture) {
   TPixelSize full;
-  const THeicDecoded decoded = Load(picture, [&](const auto& rowsFor) { return DecodeHeicThumbnail(path, rowsFor, full); });
+  const THeicDecoded decoded =
+      Load(picture, [&](const auto& rowsFor) { return DecodeHeicThumbnail(path, rowsFor, full); });
   picture.fullSize = QSize(full.width, full.height);
   return decoded.why == TNotResized::None;
 }
