@@ -79,9 +79,9 @@ TPixelSize SizeOf(const heif_image_handle* handle) {
   return {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
 }
 
-// Decodes handle (transformations applied) into rowsFor's memory as 8-bit RGB; result.why says
-// how it went.
-void DecodeInto(const heif_image_handle* handle, const std::function<unsigned char*(TPixelSize)>& rowsFor,
+// Decodes handle (transformations applied) as 8-bit RGB and hands the rows to take; result.why
+// says how it went.
+void DecodeInto(const heif_image_handle* handle, const std::function<void(const THeicRows&)>& take,
                 THeicDecoded& result) {
   std::unique_ptr<heif_decoding_options, TOptionsFree> options(heif_decoding_options_alloc());
   if (!options) throw std::bad_alloc();
@@ -105,10 +105,7 @@ void DecodeInto(const heif_image_handle* handle, const std::function<unsigned ch
     result.error = "The decoder gave no picture";
     return;
   }
-  unsigned char* rows = rowsFor(size);
-  const std::size_t row = std::size_t(size.width) * 3;
-  for (int y = 0; y < size.height; ++y)
-    std::memcpy(rows + std::size_t(y) * row, plane + std::size_t(y) * std::size_t(stride), row);
+  take({plane, std::size_t(stride), size});
   result.size = size;
   result.why = TNotResized::None;
 }
@@ -192,8 +189,7 @@ std::size_t HeicWorkMemory(TPixelSize size, std::int32_t longest) {
   return pixels * (3 + 3 + 3) + 3 * (pixels + 2 * copyPixels) + (std::size_t(32) << 20);
 }
 
-THeicDecoded DecodeHeic(std::string_view bytes, const std::function<unsigned char*(TPixelSize)>& rowsFor,
-                        int threads) {
+THeicDecoded DecodeHeic(std::string_view bytes, const std::function<void(const THeicRows&)>& take, int threads) {
   THeicDecoded result;
   try {
     const TOpened opened = Open(bytes, nullptr);
@@ -212,7 +208,7 @@ THeicDecoded DecodeHeic(std::string_view bytes, const std::function<unsigned cha
       return result;
     }
     result.icc = RawProfile(opened.primary.get());
-    DecodeInto(opened.primary.get(), rowsFor, result);
+    DecodeInto(opened.primary.get(), take, result);
   } catch (const std::bad_alloc&) {
     result.why = TNotResized::OutOfMemory;
     result.error = "Out of memory";
@@ -221,7 +217,7 @@ THeicDecoded DecodeHeic(std::string_view bytes, const std::function<unsigned cha
   return result;
 }
 
-THeicDecoded DecodeHeicThumbnail(const std::string& path, const std::function<unsigned char*(TPixelSize)>& rowsFor,
+THeicDecoded DecodeHeicThumbnail(const std::string& path, const std::function<void(const THeicRows&)>& take,
                                  TPixelSize& primary) {
   THeicDecoded result;
   try {
@@ -237,7 +233,7 @@ THeicDecoded DecodeHeicThumbnail(const std::string& path, const std::function<un
     const TPixelSize size = SizeOf(handle.get());
     // A thumbnail is small; a large one is no thumbnail worth its memory.
     if (size.empty() || std::size_t(size.width) * std::size_t(size.height) > (std::size_t(4) << 20)) return result;
-    DecodeInto(handle.get(), rowsFor, result);
+    DecodeInto(handle.get(), take, result);
   } catch (const std::bad_alloc&) {
     result.why = TNotResized::OutOfMemory;
   }

@@ -30,7 +30,15 @@ TPixelSize HeicSize(const std::string& path);
 // decoded whole (HEVC has no cheaper smaller scale), as planes and then as RGB.
 std::size_t HeicWorkMemory(TPixelSize size, std::int32_t longest);
 
-// A decoded HEIC: its pixels went to the rows the caller gave.
+// A decoded picture as libheif holds it: size.height rows of size.width RGB pixels (3 bytes
+// each), stride bytes apart.
+struct THeicRows {
+  const unsigned char* pixels = nullptr;
+  std::size_t stride = 0;
+  TPixelSize size;
+};
+
+// A decoded HEIC: its pixels went to the caller's take.
 struct THeicDecoded {
   TNotResized why = TNotResized::NotJpeg;  // None: decoded
   std::string error;                       // the decoder's own words, when not decoded
@@ -41,19 +49,18 @@ struct THeicDecoded {
   std::string icc;
 };
 
-// Decodes the primary image of the HEIF file in bytes, upright, as 8-bit RGB into the memory
-// rowsFor(size) gives (size.height rows of size.width * 3 bytes, one after another). A size of
-// more than kMaxSourcePixels, or more than kMaxDecodedPixels (a HEIC is decoded whole), is
-// refused before decoding (TooLarge). Never throws, rowsFor's std::bad_alloc included
-// (OutOfMemory). threads: libheif's own threads for a picture made of tiles (0: none; the copy
-// step already runs a worker per core).
-THeicDecoded DecodeHeic(std::string_view bytes, const std::function<unsigned char*(TPixelSize)>& rowsFor,
-                        int threads = 0);
+// Decodes the primary image of the HEIF file in bytes, upright, as 8-bit RGB, and hands the rows
+// to take while libheif holds them (take copies or shrinks what it keeps: no second full-size
+// copy is made here). A size of more than kMaxSourcePixels, or more than kMaxDecodedPixels (a
+// HEIC is decoded whole), is refused before decoding (TooLarge). Never throws, take's
+// std::bad_alloc included (OutOfMemory). threads: libheif's own threads for a picture made of
+// tiles (0: none; the copy step already runs a worker per core).
+THeicDecoded DecodeHeic(std::string_view bytes, const std::function<void(const THeicRows&)>& take, int threads = 0);
 
-// The thumbnail a HEIC stores beside its primary image (the first, upright) as 8-bit RGB into
-// rowsFor's memory as above, with the primary image's upright size; why is not None when there is
-// none or it cannot be decoded. Reads the file at path.
-THeicDecoded DecodeHeicThumbnail(const std::string& path, const std::function<unsigned char*(TPixelSize)>& rowsFor,
+// The thumbnail a HEIC stores beside its primary image (the first, upright), handed to take as
+// above, with the primary image's upright size; why is not None when there is none or it cannot
+// be decoded. Reads the file at path.
+THeicDecoded DecodeHeicThumbnail(const std::string& path, const std::function<void(const THeicRows&)>& take,
                                  TPixelSize& primary);
 
 // The metadata blocks of the primary image of the HEIF file at path as JPEG APP1 payloads: the

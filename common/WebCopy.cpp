@@ -298,9 +298,12 @@ const TRaster* Shape(const std::string& bytes, std::int32_t longest, TDecodeJob&
 // turned it upright); nullptr when it cannot be decoded (heic says why). The profile stays in heic.
 const TRaster* ShapeHeic(const std::string& bytes, std::int32_t longest, THeicDecoded& heic, TPixelSize& shown) {
   TScratch& s = Scratch();
-  heic = DecodeHeic(bytes, [&](TPixelSize size) {
-    s.decoded.Reset(size.width, size.height, 3);
-    return s.decoded.Row(0);
+  heic = DecodeHeic(bytes, [&](const THeicRows& rows) {
+    // Shrunk straight from libheif's rows by the largest whole factor whose picture still covers
+    // the copy, as DCT scaling picks a JPEG's.
+    const TPixelSize copy = FitLongestSide(rows.size, longest);
+    const int factor = std::min(rows.size.width / copy.width, rows.size.height / copy.height);
+    BoxShrink(rows.pixels, rows.stride, rows.size.width, rows.size.height, factor, s.decoded);
   });
   if (heic.why != TNotResized::None) return nullptr;
   shown = heic.size;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace pictalon {
@@ -105,6 +106,29 @@ const TRaster& Resize(const TRaster& r, int width, int height, TRaster& wide, TR
     for (std::size_t i = 0; i < rowSize; ++i) row[i] = Clamp8(acc[i]);
   }
   return out;
+}
+
+void BoxShrink(const unsigned char* pixels, std::size_t stride, int width, int height, int factor, TRaster& out) {
+  if (factor < 2 || width < factor || height < factor) factor = 1;
+  constexpr std::size_t ch = 3;
+  out.Reset(width / factor, height / factor, ch);
+  const std::size_t rowSize = std::size_t(out.width) * std::size_t(ch);
+  if (factor == 1) {
+    for (int y = 0; y < out.height; ++y) std::memcpy(out.Row(y), pixels + std::size_t(y) * stride, rowSize);
+    return;
+  }
+  std::vector<std::uint32_t> sum(rowSize);
+  const std::uint32_t area = std::uint32_t(factor * factor);
+  for (int y = 0; y < out.height; ++y) {
+    std::fill(sum.begin(), sum.end(), 0u);
+    for (int dy = 0; dy < factor; ++dy) {
+      const unsigned char* in = pixels + std::size_t(y * factor + dy) * stride;
+      for (std::size_t x = 0; x < rowSize; x += ch)
+        for (int dx = 0; dx < factor; ++dx, in += ch) sum[x] += in[0], sum[x + 1] += in[1], sum[x + 2] += in[2];
+    }
+    unsigned char* row = out.Row(y);
+    for (std::size_t i = 0; i < rowSize; ++i) row[i] = static_cast<unsigned char>((sum[i] + area / 2) / area);
+  }
 }
 
 }  // namespace pictalon

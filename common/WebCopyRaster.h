@@ -37,4 +37,11 @@ struct TRaster {
 // then down each column into out.
 const TRaster& Resize(const TRaster& r, int width, int height, TRaster& wide, TRaster& out);
 
+// The width x height RGB pixels at pixels (rows stride bytes apart) shrunk into out by the whole
+// factor in both directions, each output pixel the mean of the factor x factor pixels it covers
+// (a remainder at the right and bottom edges is dropped); copied as they are for a factor below
+// 2. What libjpeg's DCT scaling does for a JPEG, for a picture decoded whole: it takes most of
+// the work off the filter.
+void BoxShrink(const unsigned char* pixels, std::size_t stride, int width, int height, int factor, TRaster& out);
+
 }  // namespace pictalon

@@ -55,10 +55,12 @@ TEST(HeicDecoding, DecodesUprightOrSaysWhyNot) {
     SCOPED_TRACE(c.name);
     std::vector<unsigned char> rows;
     bool drawn = false;
-    const THeicDecoded decoded = DecodeHeic(c.bytes, [&](TPixelSize size) {
+    const THeicDecoded decoded = DecodeHeic(c.bytes, [&](const THeicRows& given) {
       drawn = true;
-      rows.resize(std::size_t(size.width) * std::size_t(size.height) * 3);
-      return rows.data();
+      EXPECT_GE(given.stride, std::size_t(given.size.width) * 3);
+      for (int y = 0; y < given.size.height; ++y)
+        rows.insert(rows.end(), given.pixels + std::size_t(y) * given.stride,
+                    given.pixels + std::size_t(y) * given.stride + std::size_t(given.size.width) * 3);
     });
     EXPECT_EQ(decoded.why, c.why) << decoded.error;
     EXPECT_EQ(drawn, c.why == TNotResized::None);

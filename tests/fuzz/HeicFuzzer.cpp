@@ -16,13 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string& path = scratch.Write(data, size);
 
-  std::vector<unsigned char> rows;
   TPixelSize given;
-  const auto rowsFor = [&](TPixelSize size) {
-    FUZZ_CHECK(!size.empty() && std::size_t(size.width) * std::size_t(size.height) <= kMaxDecodedPixels);
-    given = size;
-    rows.resize(std::size_t(size.width) * std::size_t(size.height) * 3);
-    return rows.data();
+  std::uint32_t sum = 0;  // every pixel handed over is read (ASan checks the rows are there)
+  const auto rowsFor = [&](const THeicRows& rows) {
+    FUZZ_CHECK(!rows.size.empty());
+    FUZZ_CHECK(std::size_t(rows.size.width) * std::size_t(rows.size.height) <= kMaxDecodedPixels);
+    FUZZ_CHECK(rows.stride >= std::size_t(rows.size.width) * 3);
+    given = rows.size;
+    for (int y = 0; y < rows.size.height; ++y)
+      for (std::size_t x = 0; x < std::size_t(rows.size.width) * 3; ++x)
+        sum += rows.pixels[std::size_t(y) * rows.stride + x];
   };
   const THeicDecoded decoded = DecodeHeic(bytes, rowsFor);
   FUZZ_CHECK((decoded.why == TNotResized::None) == !decoded.size.empty());
@@ -36,12 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GetPictureSize(path, height, width);
   FUZZ_CHECK((height == -1) == (width == -1));
   TPixelSize primary;
-  rows.clear();
   const THeicDecoded thumbnail = DecodeHeicThumbnail(path, rowsFor, primary);
   if (thumbnail.why == TNotResized::None) FUZZ_CHECK(!primary.empty());
   const THeicMetadata meta = HeicMetadata(path);
   FUZZ_CHECK(meta.exif.size() <= 0xFFFF - 2 && meta.xmp.size() <= 0xFFFF - 2 - 29);
   FUZZ_CHECK(meta.exif.empty() || meta.exif.compare(0, 6, std::string("Exif\0\0", 6)) == 0);
   HeicHasGps(path);
+  static volatile std::uint32_t sink;  // keeps the reads of the pixels
+  sink = sum;
   return 0;
 }

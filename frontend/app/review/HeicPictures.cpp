@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+#include <new>
+
 #include "Error.h"
 #include "HeicDecoding.h"
 #include "Platform.h"
@@ -13,25 +16,21 @@
 namespace pictalon {
 namespace {
 
-// Decodes with decode into picture's pixels and, when it decoded, shows them in picture's image.
-template <class Decode>
-THeicDecoded Load(THeicPicture& picture, Decode decode) {
-  const THeicDecoded decoded = decode([&](TPixelSize size) {
-    picture.pixels.resize(std::size_t(size.width) * std::size_t(size.height) * 3);
-    return picture.pixels.data();
-  });
-  if (decoded.why == TNotResized::None)
-    picture.image = QImage(picture.pixels.data(), decoded.size.width, decoded.size.height, decoded.size.width * 3,
-                           QImage::Format_RGB888);
-  return decoded;
+// The rows libheif holds as a picture of its own.
+std::function<void(const THeicRows&)> Into(QImage& image) {
+  return [&image](const THeicRows& rows) {
+    image = QImage(rows.size.width, rows.size.height, QImage::Format_RGB888);
+    if (image.isNull()) throw std::bad_alloc();
+    for (int y = 0; y < rows.size.height; ++y)
+      std::memcpy(image.scanLine(y), rows.pixels + std::size_t(y) * rows.stride, std::size_t(rows.size.width) * 3);
+  };
 }
 
 }  // namespace
 
 bool LoadHeicThumbnail(const std::string& path, THeicPicture& picture) {
   TPixelSize full;
-  const THeicDecoded decoded =
-      Load(picture, [&](const auto& rowsFor) { return DecodeHeicThumbnail(path, rowsFor, full); });
+  const THeicDecoded decoded = DecodeHeicThumbnail(path, Into(picture.image), full);
   picture.fullSize = QSize(full.width, full.height);
   return decoded.why == TNotResized::None;
 }
@@ -40,7 +39,7 @@ void LoadHeicPicture(const std::string& path, THeicPicture& picture) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes))
     throw Error(QCoreApplication::translate("TThumbMaker", "Cannot read the file").toStdString());
-  const THeicDecoded decoded = Load(picture, [&](const auto& rowsFor) { return DecodeHeic(bytes, rowsFor); });
+  const THeicDecoded decoded = DecodeHeic(bytes, Into(picture.image));
   if (decoded.why != TNotResized::None) throw Error(Translated(NotResizedReason(decoded.why)).toStdString());
   picture.fullSize = QSize(decoded.size.width, decoded.size.height);
 }

@@ -6,19 +6,16 @@
 #include <QSize>
 
 #include <string>
-#include <vector>
 
 namespace pictalon {
 
-// image shows pixels, which must live as long as it is used.
 struct THeicPicture {
-  std::vector<unsigned char> pixels;
   QImage image;
   QSize fullSize;  // the photo's upright size
 };
 
 // The thumbnail the HEIC at path stores beside its photo; false when it has none that can be
-// decoded. Never throws but std::bad_alloc.
+// decoded. Never throws.
 bool LoadHeicThumbnail(const std::string& path, THeicPicture& picture);
 // The photo itself, decoded whole. Throws Error with the reason when it cannot be read or decoded.
 void LoadHeicPicture(const std::string& path, THeicPicture& picture);
