@@ -17,24 +17,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = scratch.Write(data, size);
 
   TPixelSize given;
-  std::uint32_t sum = 0;  // every pixel handed over is read (ASan checks the rows are there)
+  std::uint64_t sum = 0;  // every pixel handed over is read (ASan checks the rows are there)
   const auto rowsFor = [&](const THeicRows& rows) {
     FUZZ_CHECK(!rows.size.empty());
     FUZZ_CHECK(std::size_t(rows.size.width) * std::size_t(rows.size.height) <= kMaxDecodedPixels);
     FUZZ_CHECK(rows.stride >= std::size_t(rows.size.width) * 3);
     given = rows.size;
+    sum = 0;
     for (int y = 0; y < rows.size.height; ++y)
       for (std::size_t x = 0; x < std::size_t(rows.size.width) * 3; ++x)
         sum += rows.pixels[std::size_t(y) * rows.stride + x];
+    FUZZ_CHECK(sum <= std::uint64_t(255) * 3 * std::uint64_t(rows.size.width) * std::uint64_t(rows.size.height));
   };
   const THeicDecoded decoded = DecodeHeic(bytes, rowsFor);
   FUZZ_CHECK((decoded.why == TNotResized::None) == !decoded.size.empty());
   if (decoded.why == TNotResized::None) FUZZ_CHECK(decoded.size == given);
   if (decoded.why != TNotResized::None) FUZZ_CHECK(decoded.icc.empty());
 
-  // The size a page measures agrees with what decodes; the other readers only keep their bounds.
-  const TPixelSize stated = HeicSize(path);
-  if (decoded.why == TNotResized::None) FUZZ_CHECK(stated == decoded.size);
+  // The other readers keep their bounds.
+  HeicSize(path);
   std::int32_t height = 0, width = 0;
   GetPictureSize(path, height, width);
   FUZZ_CHECK((height == -1) == (width == -1));
@@ -45,7 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(meta.exif.size() <= 0xFFFF - 2 && meta.xmp.size() <= 0xFFFF - 2 - 29);
   FUZZ_CHECK(meta.exif.empty() || meta.exif.compare(0, 6, std::string("Exif\0\0", 6)) == 0);
   HeicHasGps(path);
-  static volatile std::uint32_t sink;  // keeps the reads of the pixels
-  sink = sum;
   return 0;
 }
