@@ -128,5 +128,19 @@ TEST(HeicDecoding, MetadataSizeAndGps) {
   EXPECT_EQ(ReadPhotoMetadata(Photo("portrait.heic"), "").description, "Boats coming home");
 }
 
+// Ordered by date, a HEIC takes its place by the time it was taken, among JPEGs too.
+TEST(HeicDecoding, OrderedByTimeTaken) {
+  test::TempDir dir;
+  test::ProgramFolderOverride program(dir.path());  // where the order keeps the times it read
+  const std::string later =
+      dir.write("a-later.jpg", test::WithApp1(test::MakeJpeg(8, 8), test::XmpPayload("", "2025-01-01T10:00:00")));
+  // One folder's photos: a list keeps each folder's together.
+  const std::string plain = dir.write("plain.heic", test::ReadFile(Photo("plain.heic")));
+  const std::string portrait = dir.write("portrait.heic", test::ReadFile(Photo("portrait.heic")));
+  std::vector<std::string> list = {plain, later, portrait};
+  OrderImageList(list, TImageOrder::ByDate);
+  EXPECT_EQ(list, (std::vector<std::string>{portrait, later, plain}));
+}
+
 }  // namespace
 }  // namespace pictalon
