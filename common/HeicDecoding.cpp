@@ -201,6 +201,10 @@ THeicDecoded DecodeHeic(std::string_view bytes, const std::function<void(const T
     heif_context_set_max_decoding_threads(opened.context.get(), threads);
     const TPixelSize size = SizeOf(opened.primary.get());
     const std::size_t pixels = std::size_t(std::max(size.width, 0)) * std::size_t(std::max(size.height, 0));
+    if (size.empty()) {
+      result.error = "The picture has no size";
+      return result;
+    }
     if (pixels > kMaxSourcePixels || pixels > kMaxDecodedPixels) {
       result.why = TNotResized::TooLarge;
       result.error = "The picture is too large: " + std::to_string(size.width) + " x " + std::to_string(size.height) +
@@ -225,6 +229,7 @@ THeicDecoded DecodeHeicThumbnail(const std::string& path, const std::function<vo
     const TOpened opened = Open({}, &path);
     if (!opened.ok()) return result;
     primary = SizeOf(opened.primary.get());
+    if (primary.empty()) return result;  // a photo of no size has no thumbnail worth showing
     heif_item_id id = 0;
     if (heif_image_handle_get_list_of_thumbnail_IDs(opened.primary.get(), &id, 1) != 1) return result;
     heif_image_handle* thumb = nullptr;

@@ -48,6 +48,7 @@ TEST(HeicDecoding, DecodesUprightOrSaysWhyNot) {
       {"landscape without metadata", test::ReadFile(Photo("plain.heic")), TNotResized::None, {300, 200}},
       {"cut short", test::ReadFile(Photo("cut.heic")), TNotResized::CutShort, {}},
       {"claims 9000 x 9000", WithClaimedSide(portrait, 9000), TNotResized::TooLarge, {}},
+      {"claims no size", WithClaimedSide(portrait, 0), TNotResized::NotJpeg, {}},
       {"a JPEG", test::MakeJpeg(20, 10), TNotResized::NotJpeg, {}},
       {"nothing", "", TNotResized::NotJpeg, {}},
   };
