@@ -142,11 +142,6 @@ bool ExifHasGps(const unsigned char* payload, std::size_t size) {
   return entry.found && entry.tiff.U32(entry.at + 8) != 0;
 }
 
-namespace {
-
-// Whether XMP text names a GPS position: a property whose local name is GPSLatitude or
-// GPSLongitude (exif:, and the like of drone makers' own schemas, in any letter case), as an
-// element or an attribute. Plain byte matching: no XML parser reads a photo's bytes here.
 bool XmpNamesGps(const std::string& text) {
   for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', colon + 1)) {
     for (const char* name : {"gpslatitude", "gpslongitude"}) {
@@ -159,8 +154,6 @@ bool XmpNamesGps(const std::string& text) {
   }
   return false;
 }
-
-}  // namespace
 
 bool JpegHasGps(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");

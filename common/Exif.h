@@ -41,7 +41,11 @@ std::optional<TByteRange> ExifThumbnail(const unsigned char* payload, std::size_
 // Whether the first directory of an APP1 payload (as above) points to a GPS directory: the
 // picture then tells where it was taken. False for a damaged or short block.
 bool ExifHasGps(const unsigned char* payload, std::size_t size);
-// The same for a JPEG file's Exif blocks; false when the file cannot be read or is no JPEG.
+// Whether XMP text names a GPS position: a property whose local name is GPSLatitude or
+// GPSLongitude (exif:, and the like of drone makers' own schemas, in any letter case), as an
+// element or an attribute. Plain byte matching: no XML parser reads a photo's bytes here.
+bool XmpNamesGps(const std::string& text);
+// The same for a JPEG file's Exif blocks and XMP packets; false when the file cannot be read or is no JPEG.
 bool JpegHasGps(const std::string& path);
 
 }  // namespace pictalon

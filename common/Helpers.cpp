@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "Error.h"
+#include "MediaFiles.h"
 #include "Platform.h"
 #include "TextUtil.h"
 #include "WorkingFiles.h"
@@ -171,7 +172,7 @@ bool CopyIntoOutput(const std::string& source, const std::string& destination, T
 std::array<std::string, 3> GraphicCopyNames(const GallerySettings& s,
                                             const std::vector<std::string>& images) {
   std::unordered_map<std::string, std::string> taken;  // name in "gallimgs/" -> its source
-  for (const std::string& image : images) taken.emplace(ExtractFileName(image), image);
+  for (const std::string& image : images) taken.emplace(PictureCopyName(ExtractFileName(image)), image);
   std::array<std::string, 3> names;
   const StringSlot* graphics[] = {&s.LogoGraphic, &s.TitleGraphic, &s.BackgroundImage};
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "GalleryFile.h"
+#include "HeicDecoding.h"
 #include "Platform.h"
 #include "PhotoText.h"
 #include "TextUtil.h"
@@ -181,6 +182,22 @@ bool StartsWith(const std::string& bytes, std::string_view prefix) {
   return bytes.compare(0, prefix.size(), prefix) == 0;
 }
 
+// An APP1 segment holding payload (at most 64 KB less its length, as HeicMetadata gives them).
+std::string App1(const std::string& payload) {
+  if (payload.empty()) return {};
+  const std::size_t length = payload.size() + 2;
+  return std::string("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + payload;
+}
+
+// A JPEG holding only the Exif and XMP blocks of the HEIC at path, as libheif gives them (each at
+// most one segment's worth; a larger block is left out); empty when it has neither.
+std::string HeicMetadataBytes(const std::string& path) {
+  const THeicMetadata blocks = HeicMetadata(path);
+  if (blocks.exif.empty() && blocks.xmp.empty()) return {};
+  const std::string xmp = blocks.xmp.empty() ? "" : std::string("http://ns.adobe.com/xap/1.0/\0", 29) + blocks.xmp;
+  return "\xFF\xD8" + App1(blocks.exif) + App1(xmp) + "\xFF\xD9";
+}
+
 // A JPEG holding only the metadata segments of the JPEG at path (see kMaxIptcBytes), read
 // segment by segment so that neither a huge file nor huge segments are read whole; empty when
 // the file is no JPEG (judged by its first bytes, whatever its name) or has none of them.
@@ -189,7 +206,7 @@ std::string MetadataBytes(const std::string& path) {
   if (!file) return {};
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
   unsigned char head[4];
-  if (std::fread(head, 1, 2, file) != 2 || head[0] != 0xFF || head[1] != 0xD8) return {};
+  if (std::fread(head, 1, 2, file) != 2 || head[0] != 0xFF || head[1] != 0xD8) return HeicMetadataBytes(path);
   std::string exif, xmp, iptc, payload;
   bool iptcTooLarge = false;
   for (int segment = 0; segment < kMaxSegments; ++segment) {

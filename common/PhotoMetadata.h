@@ -41,8 +41,9 @@ void PreparePhotoMetadata();
 // empty for the C locale.
 std::string UserLanguage();
 
-// Reads the photo at path (a JPEG, judged by its first bytes; only its metadata segments are
-// read, an IPTC block above 1 MB is passed over): the title (XMP dc:title, IPTC Object Name, Exif ImageDescription,
+// Reads the photo at path (a JPEG or a HEIC, judged by its first bytes; only a JPEG's metadata
+// segments are read, an IPTC block above 1 MB is passed over; only a HEIC's Exif and XMP blocks,
+// each of at most 64 KB): the title (XMP dc:title, IPTC Object Name, Exif ImageDescription,
 // XPTitle: the first that is not blank and not a camera's fixed text), the description (XMP
 // dc:description, IPTC Caption), the time taken (Exif DateTimeOriginal, else XMP
 // photoshop:DateCreated), the camera (Exif Make and Model), the lens (Exif LensModel, else XMP

@@ -22,7 +22,9 @@
 
 #include "Exif.h"
 #include "Helpers.h"
+#include "HeicDecoding.h"
 #include "JpegDecoding.h"
+#include "WebCopyRaster.h"
 #include "Platform.h"
 
 namespace pictalon {
@@ -30,30 +32,6 @@ namespace {
 
 // libjpeg's own buffers may not take more than this.
 constexpr long kJpegWorkMemory = 256L << 20;
-
-// Pixels, rows one after another, channels interleaved (1 grey or 3 RGB). The storage only grows
-// and is never cleared (every pixel is written before it is read): each worker thread keeps its
-// rasters from one picture to the next, as fresh buffers of this size cost page faults that
-// threads of one process wait for each other to take.
-struct TRaster {
-  int width = 0, height = 0, channels = 3;
-  std::unique_ptr<unsigned char[]> pixels;
-  std::size_t capacity = 0;
-
-  void Reset(int w, int h, int ch) {
-    width = w, height = h, channels = ch;
-    const std::size_t size = std::size_t(w) * std::size_t(h) * std::size_t(ch);
-    if (capacity >= size) return;
-    pixels.reset();
-    capacity = 0;
-    pixels.reset(new unsigned char[size]);
-    capacity = size;
-  }
-  unsigned char* Row(int y) { return &pixels[std::size_t(y) * std::size_t(width) * std::size_t(channels)]; }
-  const unsigned char* Row(int y) const {
-    return &pixels[std::size_t(y) * std::size_t(width) * std::size_t(channels)];
-  }
-};
 
 struct TErrorManager {
   jpeg_error_mgr pub;
@@ -164,105 +142,6 @@ bool RunDecode(const std::string& bytes, TDecodeJob& job) {
   jpeg_destroy_decompress(&job.cinfo);
   job.created = false;
   return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Resampling: a separable Lanczos filter with three lobes, widened by the scale when shrinking.
-
-constexpr int kWeightBits = 14;
-
-double Lanczos3(double x) {
-  x = std::fabs(x);
-  if (x < 1e-8) return 1.0;
-  if (x >= 3.0) return 0.0;
-  const double px = M_PI * x;
-  return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
-}
-
-// For each output position along one axis: the first input position and the fixed-point weights
-// of the inputs it mixes (summing to exactly 1 << kWeightBits).
-struct TTaps {
-  int taps = 0;
-  std::vector<int> first;
-  std::vector<std::int16_t> weights;  // taps per output position
-};
-
-TTaps MakeTaps(int in, int out) {
-  TTaps t;
-  const double scale = double(in) / out;
-  const double support = 3.0 * std::max(scale, 1.0);
-  const double stretch = 1.0 / std::max(scale, 1.0);
-  t.taps = int(std::ceil(support)) * 2 + 1;
-  t.first.resize(std::size_t(out));
-  t.weights.assign(std::size_t(out) * std::size_t(t.taps), 0);
-  std::vector<double> w(std::size_t(t.taps)), folded(std::size_t(t.taps));
-  for (int o = 0; o < out; ++o) {
-    const double centre = (o + 0.5) * scale - 0.5;
-    const int first = int(std::floor(centre - support)) + 1;
-    double sum = 0;
-    for (int k = 0; k < t.taps; ++k) sum += w[std::size_t(k)] = Lanczos3((first + k - centre) * stretch);
-    // Inputs beyond the edges take the edge's weight, so the edge is not darkened.
-    std::fill(folded.begin(), folded.end(), 0.0);
-    const int lo = std::clamp(first, 0, in - 1), hi = std::clamp(first + t.taps - 1, 0, in - 1);
-    for (int k = 0; k < t.taps; ++k) folded[std::size_t(std::clamp(first + k, 0, in - 1) - lo)] += w[std::size_t(k)] / sum;
-    t.first[std::size_t(o)] = lo;
-    int total = 0, biggest = 0;
-    std::int16_t* out16 = &t.weights[std::size_t(o) * std::size_t(t.taps)];
-    for (int k = 0; k <= hi - lo && k < t.taps; ++k) {
-      out16[k] = std::int16_t(std::lround(folded[std::size_t(k)] * (1 << kWeightBits)));
-      total += out16[k];
-      if (out16[k] > out16[biggest]) biggest = k;
-    }
-    out16[biggest] = std::int16_t(out16[biggest] + ((1 << kWeightBits) - total));  // rounding
-  }
-  return t;
-}
-
-unsigned char Clamp8(int v) {
-  v = (v + (1 << (kWeightBits - 1))) >> kWeightBits;
-  return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
-}
-
-// r resampled to width x height (r itself when it has that size already): across each row into
-// wide first, then down each column into out.
-const TRaster& Resize(const TRaster& r, int width, int height, TRaster& wide, TRaster& out) {
-  if (r.width == width && r.height == height) return r;
-  const int ch = r.channels;
-  const TTaps across = MakeTaps(r.width, width), down = MakeTaps(r.height, height);
-  wide.Reset(width, r.height, ch);
-  for (int y = 0; y < r.height; ++y) {
-    const unsigned char* in = r.Row(y);
-    unsigned char* row = wide.Row(y);
-    for (int x = 0; x < width; ++x) {
-      const int first = across.first[std::size_t(x)];
-      const int n = std::min(across.taps, r.width - first);
-      const std::int16_t* w = &across.weights[std::size_t(x) * std::size_t(across.taps)];
-      int acc[3] = {0, 0, 0};
-      for (int k = 0; k < n; ++k) {
-        const unsigned char* p = in + std::size_t(first + k) * std::size_t(ch);
-        for (int c = 0; c < ch; ++c) acc[c] += w[k] * p[c];
-      }
-      for (int c = 0; c < ch; ++c) row[std::size_t(x) * std::size_t(ch) + std::size_t(c)] = Clamp8(acc[c]);
-    }
-  }
-  out.Reset(width, height, ch);
-  const std::size_t rowSize = std::size_t(width) * std::size_t(ch);
-  std::vector<int> acc(rowSize);
-  for (int y = 0; y < height; ++y) {
-    const int first = down.first[std::size_t(y)];
-    const int n = std::min(down.taps, r.height - first);
-    const std::int16_t* w = &down.weights[std::size_t(y) * std::size_t(down.taps)];
-    std::fill(acc.begin(), acc.end(), 0);
-    for (int k = 0; k < n; ++k) {
-      const int weight = w[k];
-      if (weight == 0) continue;
-      const unsigned char* in = wide.Row(first + k);
-      for (std::size_t i = 0; i < rowSize; ++i) acc[i] += weight * in[i];
-    }
-    unsigned char* row = out.Row(y);
-    for (std::size_t i = 0; i < rowSize; ++i) row[i] = Clamp8(acc[i]);
-  }
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,6 +294,23 @@ const TRaster* Shape(const std::string& bytes, std::int32_t longest, TDecodeJob&
   return &Upright(Resize(job.raster, copy.width, copy.height, s.wide, s.resized), job.orientation, s.upright);
 }
 
+// Decodes the HEIC in bytes into the scratch raster and returns the web copy, resized (libheif
+// turned it upright); nullptr when it cannot be decoded (heic says why). The profile stays in heic.
+const TRaster* ShapeHeic(const std::string& bytes, std::int32_t longest, THeicDecoded& heic, TPixelSize& shown) {
+  TScratch& s = Scratch();
+  heic = DecodeHeic(bytes, [&](const THeicRows& rows) {
+    // Shrunk straight from libheif's rows by the largest whole factor whose picture still covers
+    // the copy, as DCT scaling picks a JPEG's.
+    const TPixelSize copy = FitLongestSide(rows.size, longest);
+    const int factor = std::min(rows.size.width / copy.width, rows.size.height / copy.height);
+    BoxShrink(rows.pixels, rows.stride, rows.size.width, rows.size.height, factor, s.decoded);
+  });
+  if (heic.why != TNotResized::None) return nullptr;
+  shown = heic.size;
+  const TPixelSize copy = FitLongestSide(shown, longest);
+  return &Resize(s.decoded, copy.width, copy.height, s.wide, s.resized);
+}
+
 // Writes copy's candidates at widths (largest first), each resized from the one before it: a
 // step of about 1.25 keeps them sharp and costs little beside resizing each from the web copy.
 bool WriteCandidates(const std::string& source, const TRaster& copy, const JOCTET* icc, unsigned iccSize,
@@ -450,26 +346,33 @@ TWebCopyResult MakeWebCopy(const std::string& source, std::int32_t longest, cons
       result.error = std::string("Cannot read ") + source + ": " + std::strerror(errno);
       return result;
     }
+    result.read = true;
+    // The decoder by the file's first bytes: a HEIC (whatever its name) or else a JPEG.
     TDecodeJob job(Scratch().decoded);
-    const TRaster* copy = Shape(bytes, longest, job, result.shown);
+    THeicDecoded heic;
+    const bool isHeic = IsHeif(bytes);
+    const TRaster* copy =
+        isHeic ? ShapeHeic(bytes, longest, heic, result.shown) : Shape(bytes, longest, job, result.shown);
     if (!copy) {
-      result.why = job.err.why;
-      result.error = job.err.message;
+      result.why = isHeic ? heic.why : job.err.why;
+      result.error = isHeic ? heic.error : job.err.message;
       return result;
     }
+    const JOCTET* icc = isHeic ? reinterpret_cast<const JOCTET*>(heic.icc.data()) : job.icc;
+    const unsigned iccSize = isHeic ? unsigned(heic.icc.size()) : job.iccSize;
     bytes.clear();
     bytes.shrink_to_fit();
     result.decoded = true;
     result.why = TNotResized::None;
     result.copy = {copy->width, copy->height};
-    if (!WriteCopy(source, copyPath, Encode(*copy, job.icc, job.iccSize), result.error)) return result;
-    if (candidates.widthsFor && !WriteCandidates(source, *copy, job.icc, job.iccSize, candidates, result))
+    if (!WriteCopy(source, copyPath, Encode(*copy, icc, iccSize), result.error)) return result;
+    if (candidates.widthsFor && !WriteCandidates(source, *copy, icc, iccSize, candidates, result))
       return result;
     const TPixelSize cell = cellFor ? cellFor(result.shown, result.copy) : TPixelSize{};
     if (cell.empty()) return result;
     TScratch& scratch = Scratch();
     const std::string cellBytes =
-        Encode(Resize(*copy, cell.width, cell.height, scratch.wide, scratch.cell), job.icc, job.iccSize);
+        Encode(Resize(*copy, cell.width, cell.height, scratch.wide, scratch.cell), icc, iccSize);
     if (!WriteCopy(source, cellPath, cellBytes, result.error)) return result;
     result.cell = cell;
   } catch (const std::bad_alloc&) {  // a raster or a buffer

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Web-sized copies of camera photos: decoded with libjpeg at the smallest DCT scale that still
-// covers the wanted size, brought to it with a Lanczos filter, turned upright and written as
-// JPEG at quality 85 with no metadata but the colour profile (a camera's GPS position and serial
-// number are not published).
+// covers the wanted size (a phone's HEIC with libheif, whole), brought to it with a Lanczos
+// filter, turned upright and written as JPEG at quality 85 with no metadata but the colour
+// profile (a camera's GPS position and serial number are not published).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -84,7 +84,8 @@ struct TPictureCandidates {
 
 // What MakeWebCopy made.
 struct TWebCopyResult {
-  bool decoded = false;  // false: the source is no JPEG this can decode; nothing was written
+  bool read = false;     // the source could be read
+  bool decoded = false;  // false: the source is no picture this can decode; nothing was written
   TNotResized why = TNotResized::NotJpeg;  // when not decoded and the source was read: why not
   std::string error;     // why not (a failed write names the file)
   TPixelSize shown;      // the source's upright size
@@ -94,9 +95,10 @@ struct TWebCopyResult {
   bool webp = false;     // each candidate has its WebP too (not for a picture with a colour profile)
 };
 
-// Writes the web copy of the JPEG at source (longest side at most longest) atomically to
-// copyPath; then asks cellFor (with the source's shown size and the copy's size) for the size of
-// the cell picture and, unless it answers an empty size, writes that atomically to cellPath.
+// Writes the web copy of the JPEG or HEIC (told by its first bytes; see HeicDecoding.h) at source
+// (longest side at most longest) atomically to copyPath; then asks cellFor (with the source's
+// shown size and the copy's size) for the size of the cell picture and, unless it answers an
+// empty size, writes that atomically to cellPath.
 // Then writes the candidates asked for, each resized from the next larger one, as JPEG and, when
 // the picture has no colour profile (WebP is written without one), as WebP at kWebpQuality.
 // A symbolic link at any path is replaced, never written through; a path that is the source

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "AlbumPages.h"
+#include "HeicDecoding.h"
 #include "Helpers.h"
+#include "MediaFiles.h"
 #include "PictureInfo.h"
 #include "Platform.h"
 #include "TextUtil.h"
@@ -58,7 +60,7 @@ Scaling ScaleImage(TRunState& run, const std::string& measuredPath) {
   switch (s.ScalingMode) {
     case 0: {
       std::int32_t height = -1, width = -1;
-      GetJpegSize(measuredPath, height, width);
+      GetPictureSize(measuredPath, height, width);
       run.lastImageHeight = height;
       if (thumbSize >= 100) {
         run.lastImageWidth = width;
@@ -131,17 +133,18 @@ TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
   const GallerySettings& s = run.settings;
   TCellPaths paths;
   paths.fileName = ExtractFileName(entry);
+  paths.copyName = PictureCopyName(paths.fileName);
   // Copies live in the output folder's "gallimgs" folder beside the pages, so the pages point
   // to them relatively and the output folder stays a site that can be published or moved.
   // Web copies are smaller than the picture the page sizes: the original is measured, and the
   // cell shows its cell picture when one was made.
   if (s.CopyImages.get()) {
-    paths.image = paths.shown = "gallimgs/" + paths.fileName;
+    paths.image = paths.shown = "gallimgs/" + paths.copyName;
     paths.measured = PagesFolder(run) + paths.image;
     if (run.tail.ResizeCopies) {
       paths.measured = entry;
       // Modern pages offer candidates in place of cell pictures, and the copy step removes any.
-      const std::string cell = "gallimgs/cells/" + paths.fileName;
+      const std::string cell = "gallimgs/cells/" + paths.copyName;
       if (run.tail.PageStyle != TPageStyle::Modern && FileExists(PagesFolder(run) + cell)) paths.shown = cell;
     }
   } else {
@@ -153,7 +156,7 @@ TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
 std::string LinkAddress(const GallerySettings& s, const TCellPaths& paths) {
   std::string url = s.ImageURL.get();
   // The name follows the typed address, so it cannot become a scheme of its own.
-  return IsBlank(url) ? UrlAttribute(paths.image) : AddTrailingSlash(url) + HtmlText(UrlEncodePath(paths.fileName));
+  return IsBlank(url) ? UrlAttribute(paths.image) : AddTrailingSlash(url) + HtmlText(UrlEncodePath(paths.copyName));
 }
 
 std::string MakeGalleryCell(TRunState& run, std::int64_t index) {

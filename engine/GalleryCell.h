@@ -15,10 +15,12 @@ namespace pictalon {
 // width and height as the scaling mode says.
 std::string MakeGalleryCell(TRunState& run, std::int64_t index);
 
-// Where one image-list entry's picture is found: its file name, the address the cell links
+// Where one image-list entry's picture is found: its file name, the name of the picture a browser
+// is given for it (copyName: PictureCopyName's, a HEIC's JPEG copy), the address the cell links
 // (image), the picture the cell shows (shown) and the file measured for its size (measured).
 struct TCellPaths {
   std::string fileName;
+  std::string copyName;
   std::string image;
   std::string shown;
   std::string measured;

@@ -10,6 +10,7 @@
 #include "GalleryCell.h"
 #include "GalleryList.h"
 #include "Generate.h"
+#include "HeicDecoding.h"
 #include "Helpers.h"
 #include "Platform.h"
 #include "StyleSheet.h"
@@ -70,7 +71,7 @@ std::string PictureMarkup(const TRunState& run, const std::string& outputFolder,
   for (std::size_t i = 0; i < std::size(kPictureWidths); ++i) {
     const std::int32_t width = kPictureWidths[i];
     if (width >= linked.width) break;
-    const std::string path = "gallimgs/w" + std::to_string(width) + "/" + paths.fileName;
+    const std::string path = "gallimgs/w" + std::to_string(width) + "/" + paths.copyName;
     if (!(*folders)[i] || !FileExists(outputFolder + path)) continue;
     jpeg.push_back({path, width});
     if (FileExists(outputFolder + path + ".webp")) webp.push_back({path + ".webp", width});
@@ -150,7 +151,7 @@ void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder)
 
 TPixelSize UprightSize(const std::string& path) {
   TPixelSize size;
-  GetJpegSize(path, size.height, size.width);
+  GetPictureSize(path, size.height, size.width);
   return size;
 }
 

@@ -8,7 +8,7 @@
 #     --jobs N  targets run at the same time (default 1), each under nice
 #     TARGET    gallery_file ini_document image_list page_builder jpeg_size colour photo_metadata
 #               exif_preview metadata_cache photo_titles copies_record publish_address known_hosts
-#               page_text publish_record
+#               page_text publish_record heic
 #               (default all)
 # Everything it writes stays in the build folder ($PICTALON_FUZZ_BUILD, default build-fuzz):
 # corpus copies in fuzz-corpus/, logs in fuzz-logs/, crashing inputs in fuzz-artifacts/.
@@ -29,7 +29,7 @@ while (($#)); do
   shift
 done
 all=(gallery_file ini_document image_list page_builder jpeg_size colour photo_metadata exif_preview
-     metadata_cache photo_titles copies_record publish_address known_hosts page_text publish_record)
+     metadata_cache photo_titles copies_record publish_address known_hosts page_text publish_record heic)
 ((${#targets[@]})) || targets=("${all[@]}")
 
 # Inputs above libFuzzer's default 4096 bytes where the reader has more to show: the template
@@ -40,6 +40,7 @@ max_len() {
     page_builder) echo 20000 ;;
     jpeg_size|exif_preview) echo 16384 ;;
     photo_metadata) echo 20000 ;;
+    heic) echo 16384 ;;
     gallery_file) echo 8192 ;;
     *) echo 4096 ;;
   esac

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "GalleryFile.h"
 #include "GoneAlbums.h"
 #include "Helpers.h"
+#include "MediaFiles.h"
 #include "PhotoMetadata.h"
 #include "PictGenerator_IF.h"
 #include "Platform.h"
@@ -58,33 +60,68 @@ bool CopyForGallery(const std::string& source, const std::string& destination, T
   return false;
 }
 
+// Writes the full-size JPEG copy of the HEIC at source to destination; a HEIC that cannot be
+// decoded goes to leftOut, a copy that cannot be written to failure (the first one only).
+bool CopyHeic(const std::string& source, const std::string& destination, TMessage* failure,
+              std::vector<TLeftOutFile>& leftOut) {
+  const TWebCopyResult made =
+      MakeWebCopy(source, std::numeric_limits<std::int32_t>::max(), destination, {}, std::string());
+  if (made.read && !made.decoded) {
+    leftOut.push_back({source, NotResizedReason(made.why)});
+    return false;
+  }
+  if (made.error.empty()) return true;
+  if (failure && failure->empty()) *failure = TMessage(made.error);
+  return false;
+}
+
 }  // namespace
 
 std::size_t CopyImagesToOutput(const GallerySettings& settings,
                                const std::vector<std::string>& images,
                                const std::function<void(std::size_t, std::size_t)>& progress,
-                               TMessage* failure, const std::function<bool()>& cancelled) {
+                               TMessage* failure, const std::function<bool()>& cancelled,
+                               std::vector<TLeftOutFile>* leftOut) {
   std::string target = GetOutputFolder(settings) + "gallimgs/";
   ForceDirectories(target);
   const TCopiesRecord record = ReadCopiesRecord(target);
   TCopiesRecord updated;
+  std::vector<TLeftOutFile> left;
   std::size_t copied = 0;
   for (std::size_t i = 0; i < images.size() && !(cancelled && cancelled()); ++i) {
-    const std::string name = ExtractFileName(images[i]), copy = target + name;
-    const std::string source = FileStamp(images[i]), stamp = source.empty() ? "" : source + " plain";
+    const TMediaKind kind = MediaKindOf(images[i]);
+    if (kind == TMediaKind::Video) {  // the clips' own step copies them
+      if (progress) progress(i + 1, images.size());
+      continue;
+    }
+    const bool heic = kind == TMediaKind::Heic;
+    const std::string name = PictureCopyName(ExtractFileName(images[i])), copy = target + name;
+    // A HEIC's copy is made by the resizer at full size: its version is in the stamp.
+    const std::string made = heic ? " full q" + std::to_string(kWebCopyQuality) + " r" +
+                                        std::to_string(kWebCopyResizerVersion)
+                                  : " plain";
+    const std::string source = FileStamp(images[i]), stamp = source.empty() ? "" : source + made;
     const auto found = record.find(name);
     // A copy whose source did not change since it was made (and that is still as it was made) stays.
     const bool current = !stamp.empty() && found != record.end() && found->second.stamp == stamp &&
                          found->second.copy == FileStamp(copy);
-    if (current || CopyForGallery(images[i], copy, failure)) {
+    if (current || (heic ? CopyHeic(images[i], copy, failure, left) : CopyForGallery(images[i], copy, failure))) {
       ++copied;
       if (!stamp.empty()) updated[name] = {stamp, FileStamp(copy)};
     }
     if (progress) progress(i + 1, images.size());
   }
   WriteCopiesRecord(target, updated);
-  CopyGraphicsToOutput(settings, images, failure);
+  CopyGraphicsToOutput(settings, WithoutLeftOut(images, left), failure);
+  if (leftOut) leftOut->insert(leftOut->end(), left.begin(), left.end());
   return copied;
+}
+
+std::string LeftOutMessage(const std::vector<TLeftOutFile>& files) {
+  if (files.empty()) return "";
+  std::string text = "These files were left out of the pages, as no copy a browser can show could be made of them:\n";
+  for (const TLeftOutFile& file : files) text += "  " + file.file + " (" + file.reason.Text() + ")\n";
+  return text;
 }
 
 std::string NotResizedMessage(const std::vector<TNotResizedImage>& files) {
@@ -92,15 +129,6 @@ std::string NotResizedMessage(const std::vector<TNotResizedImage>& files) {
   std::string text = "These pictures could not be resized and were copied as they are, at full size:\n";
   for (const TNotResizedImage& file : files) text += "  " + file.file + " (" + NotResizedReason(file.why).Text() + ")\n";
   return text;
-}
-
-TMessage NotResizedReason(TNotResized why) {
-  switch (why) {
-    case TNotResized::CutShort: return TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "the file is cut short"));
-    case TNotResized::TooLarge: return TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "the picture is too large"));
-    case TNotResized::OutOfMemory: return TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "out of memory"));
-    default: return TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "it could not be decoded"));
-  }
 }
 
 void CopyGraphicsToOutput(const GallerySettings& settings, const std::vector<std::string>& images,
@@ -189,23 +217,26 @@ TGenerateOutcome RunEngine(const std::string& galleryPath, TMessage& failureText
 }
 
 // Copies the images into the output folder: as they are, or as web copies when the gallery
-// file's tail asks for them. False when the user stopped it.
+// file's tail asks for them; the files no copy could be made of go to result.leftOut. False when
+// the user stopped it.
 bool CopyStep(const std::string& galleryPath, const GallerySettings& settings,
-              const std::vector<std::string>& images, const TGenerateHooks& hooks,
-              std::vector<TNotResizedImage>& notResized, TMessage& failure) {
+              const std::vector<std::string>& images, const TGenerateHooks& hooks, TGenerateResult& result,
+              TMessage& failure) {
   GallerySettings record{};
   TGalleryTail webCopies;
   ReadGalleryFile(galleryPath, record, webCopies);
   if (!webCopies.ResizeCopies) {
     bool stopped = false;
     CopyImagesToOutput(settings, images, hooks.copyProgress, &failure,
-                       [&] { return stopped = hooks.cancelled && hooks.cancelled(); });
+                       [&] { return stopped = hooks.cancelled && hooks.cancelled(); }, &result.leftOut);
     return !stopped;
   }
   TWebCopiesReport report = MakeWebCopies(settings, webCopies, images, hooks.copyProgress, hooks.cancelled);
-  notResized = std::move(report.notResized);
+  // Added to, as a gallery of albums runs this step once an album.
+  result.notResized.insert(result.notResized.end(), report.notResized.begin(), report.notResized.end());
+  result.leftOut.insert(result.leftOut.end(), report.leftOut.begin(), report.leftOut.end());
   failure = report.failure;
-  CopyGraphicsToOutput(settings, images, &failure);
+  CopyGraphicsToOutput(settings, WithoutLeftOut(images, report.leftOut), &failure);
   return !report.cancelled;
 }
 
@@ -214,11 +245,11 @@ bool CopyStep(const std::string& galleryPath, const GallerySettings& settings,
 // once, beside the root's photos. Without albums, the gallery's one copy step.
 bool CopyAlbums(const std::string& galleryPath, const GallerySettings& settings,
                 const std::vector<std::string>& images, const TGenerateHooks& hooks,
-                std::vector<TNotResizedImage>& notResized, TMessage& failure) {
+                TGenerateResult& result, TMessage& failure) {
   GallerySettings record{};
   TGalleryTail tail;
   ReadGalleryFile(galleryPath, record, tail);
-  if (!ListingOf(settings, tail).albums) return CopyStep(galleryPath, settings, images, hooks, notResized, failure);
+  if (!ListingOf(settings, tail).albums) return CopyStep(galleryPath, settings, images, hooks, result, failure);
   const std::vector<TAlbum> albums = AlbumTree(settings.ImageFolder.get(), images);
   std::size_t done = 0;
   for (std::size_t a = 0; a < albums.size(); ++a) {
@@ -235,10 +266,8 @@ bool CopyAlbums(const std::string& galleryPath, const GallerySettings& settings,
     TGenerateHooks albumHooks = hooks;
     if (hooks.copyProgress)
       albumHooks.copyProgress = [&](std::size_t n, std::size_t) { hooks.copyProgress(done + n, images.size()); };
-    std::vector<TNotResizedImage> some;
     TMessage albumFailure;
-    const bool finished = CopyStep(galleryPath, own, photos, albumHooks, some, albumFailure);
-    notResized.insert(notResized.end(), some.begin(), some.end());
+    const bool finished = CopyStep(galleryPath, own, photos, albumHooks, result, albumFailure);
     if (failure.empty()) failure = albumFailure;
     if (!finished) return false;
     done += photos.size();
@@ -290,11 +319,15 @@ TGenerateResult GeneratePages(TImageListLock& listLock, const std::string& galle
   try {
     if (hooks.begin) hooks.begin();
     TMessage copyFailure;
-    const bool copied = !settings.CopyImages.get() ||
-                        CopyAlbums(galleryPath, settings, images, hooks, result.notResized, copyFailure);
+    const bool copied = !settings.CopyImages.get() || CopyAlbums(galleryPath, settings, images, hooks, result, copyFailure);
     // Pages that link a photo that is not there would be published as if all were well.
     if (!copyFailure.empty()) throw Error(copyFailure);
-    if (copied) HandOverPhotoTitles(galleryPath, images, titlesPath);
+    // The engine reads the list: the files left out are taken off it. It was written whole first,
+    // so that a list that cannot be written stops the run before anything is copied.
+    const std::vector<std::string> shown = WithoutLeftOut(images, result.leftOut);
+    if (shown.size() != images.size() && !WriteImageListFile(listPath, shown))
+      throw Error(TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot create file %1"), listPath));
+    if (copied) HandOverPhotoTitles(galleryPath, shown, titlesPath);
     result.outcome = copied ? RunEngine(galleryPath, result.failure) : TGenerateOutcome::Cancelled;
     if (result.outcome == TGenerateOutcome::Generated) RemoveGoneAlbums(galleryPath, settings, images);
   } catch (...) {

@@ -32,6 +32,9 @@ struct TGenerateResult {
   // Images that could not be resized for their web copies and were copied as they are, for one
   // message at the end.
   std::vector<TNotResizedImage> notResized;
+  // Files the pages leave out, as no copy a browser shows could be made of them (a HEIC or a clip
+  // that cannot be decoded), each with the reason: the pages were made of the others.
+  std::vector<TLeftOutFile> leftOut;
 };
 
 struct TGenerateHooks {
@@ -70,7 +73,9 @@ private:
 };
 
 // Runs the sequence for the gallery file at galleryPath (already written from settings, with the
-// web copy settings in its tail) over images. Holds the image list lock from writing the list to deleting it. Throws Error when the
+// web copy settings in its tail) over images. Holds the image list lock from writing the list to
+// deleting it. Files the copy step leaves out are taken off the list before the engine runs (and
+// named in the result's leftOut). Throws Error when the
 // image list file cannot be written (before anything else happens), and, after the clean-up,
 // when an image or graphic cannot be copied (the engine then does not run) or the engine cannot
 // be released. While it runs, SIGINT, SIGTERM and SIGHUP remove the image list file and every
@@ -88,19 +93,24 @@ TGenerateResult GeneratePages(TImageListLock& listLock, const std::string& galle
 // The one message that lists the images copied as they are because they could not be resized,
 // each with its reason (lines end with "\n"); empty when there are none.
 std::string NotResizedMessage(const std::vector<TNotResizedImage>& files);
-// Why a picture was not resized, as the message above says it (windows translate it).
-TMessage NotResizedReason(TNotResized why);
 
-// Copies every image into the output folder's "gallimgs/" folder under its own name, and the
+// The one message that names the files left out of the pages, each with its reason (lines end with
+// "\n"); empty when there are none.
+std::string LeftOutMessage(const std::vector<TLeftOutFile>& files);
+
+// Copies every image into the output folder's "gallimgs/" folder under its own name (a HEIC photo
+// as a JPEG at full size, under PictureCopyName; clips have a step of their own), and the
 // gallery's graphics under the names GraphicCopyNames gives them; empty files are skipped. An
 // image whose source did not change since its copy was made (the copies record says) is not
 // copied again. A file that cannot be read or written is skipped too, and the first such failure
-// (the file and the reason) goes to failure when given. cancelled, asked before each image,
-// returning true copies no further one. Returns how many images are in place.
+// (the file and the reason) goes to failure when given; a HEIC that cannot be decoded goes to
+// leftOut when given. cancelled, asked before each image, returning true copies no further one.
+// Returns how many images are in place.
 std::size_t CopyImagesToOutput(const GallerySettings& settings,
                                const std::vector<std::string>& images,
                                const std::function<void(std::size_t, std::size_t)>& progress = {},
-                               TMessage* failure = nullptr, const std::function<bool()>& cancelled = {});
+                               TMessage* failure = nullptr, const std::function<bool()>& cancelled = {},
+                               std::vector<TLeftOutFile>* leftOut = nullptr);
 // Copies only the graphics, as above (the web copies take the images' place).
 void CopyGraphicsToOutput(const GallerySettings& settings, const std::vector<std::string>& images,
                           TMessage* failure = nullptr);

@@ -8,7 +8,9 @@
 
 #include "Albums.h"
 #include "Exif.h"
+#include "HeicDecoding.h"
 #include "Helpers.h"
+#include "MediaFiles.h"
 #include "Platform.h"
 #include "WebCopies.h"
 
@@ -56,7 +58,7 @@ std::vector<TSiteFile> SiteFiles(const GallerySettings& settings, const TGallery
     const std::string copies = album.folder + "gallimgs/";
     const TCopiesRecord record = tail.ResizeCopies ? ReadCopiesRecord(output + copies) : TCopiesRecord{};
     for (const std::size_t photo : album.photos) {
-      const std::string name = ExtractFileName(images[photo]);
+      const std::string name = PictureCopyName(ExtractFileName(images[photo]));  // a HEIC's JPEG copy
       add(copies + name, false);
       if (!tail.ResizeCopies) continue;
       add(copies + "cells/" + name, false);
@@ -148,7 +150,7 @@ bool IsSiteFileName(const std::string& name) {
 std::size_t SitePicturesWithGps(const std::string& outputFolder, const std::vector<TSiteFile>& files) {
   std::size_t count = 0;
   for (const TSiteFile& file : files)
-    if (!file.page && JpegHasGps(outputFolder + file.name)) ++count;
+    if (!file.page && (JpegHasGps(outputFolder + file.name) || HeicHasGps(outputFolder + file.name))) ++count;
   return count;
 }
 

@@ -40,8 +40,8 @@ bool IsSiteFileName(const std::string& name);
 // ASCII letters, digits and '-', not beginning with '-', at most 255 bytes; so never "." or "..".
 bool IsAlbumFolderName(const std::string& name);
 
-// How many of the site's pictures record where they were taken (web copies never do; originals
-// copied as they are may).
+// How many of the site's pictures record where they were taken, JPEG or HEIC (web copies and the
+// JPEG copies of HEIC photos never do; originals copied as they are may).
 std::size_t SitePicturesWithGps(const std::string& outputFolder, const std::vector<TSiteFile>& files);
 
 }  // namespace pictalon

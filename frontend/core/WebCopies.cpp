@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "HeicDecoding.h"
 #include "Helpers.h"
+#include "MediaFiles.h"
 #include "Parallel.h"
 #include "Platform.h"
 #include "TextUtil.h"
@@ -63,13 +65,15 @@ std::vector<std::int32_t> ParseWidths(const std::string& text) {
 
 // One image's part of the run: settled before the copies are made, filled in by its worker.
 struct TItem {
-  std::string source, name, stamp;
+  std::string source, name, stamp;  // name: the copy's, in "gallimgs/"
+  bool heic = false;     // a HEIC photo: copied only as a JPEG, never as it is
   bool current = false;  // the copies on disk match the stamp
   // Results: the copies are on disk; a cell picture was made; why the picture was copied as it is.
   bool done = false, cell = false, webp = false;
   TNotResized why = TNotResized::None;
   std::vector<std::int32_t> widths;
   TMessage failure;
+  bool leftOut = false;  // a HEIC that could not be decoded (why says why)
 };
 
 bool AllExist(const std::string& folder, const std::string& name, const TCopyRecord& entry) {
@@ -86,6 +90,21 @@ struct TScratchRelease {
   }
 };
 
+// About how many bytes making item's copies takes at its peak; 0 for a picture too large to be
+// decoded at all (it is refused before anything is allocated).
+std::size_t WorkMemory(const TItem& item, std::int32_t longest) {
+  if (item.heic) {
+    const TPixelSize size = HeicSize(item.source);
+    return std::size_t(std::max(size.width, 0)) * std::size_t(std::max(size.height, 0)) <= kMaxDecodedPixels
+               ? HeicWorkMemory(size, longest)
+               : 0;
+  }
+  std::int32_t height = -1, width = -1;
+  GetJpegSize(item.source, height, width);
+  if (std::size_t(std::max(height, 0)) * std::size_t(std::max(width, 0)) > kMaxSourcePixels) return 0;
+  return WebCopyWorkMemory({width, height}, longest);
+}
+
 }  // namespace
 
 namespace {
@@ -97,6 +116,24 @@ std::string StampOf(const struct ::stat& info) {
 }
 
 }  // namespace
+
+std::vector<std::string> WithoutLeftOut(const std::vector<std::string>& images,
+                                        const std::vector<TLeftOutFile>& leftOut) {
+  std::vector<std::string> kept;
+  for (const std::string& image : images)
+    if (std::none_of(leftOut.begin(), leftOut.end(), [&](const TLeftOutFile& file) { return file.file == image; }))
+      kept.push_back(image);
+  return kept;
+}
+
+TMessage NotResizedReason(TNotResized why) {
+  switch (why) {
+    case TNotResized::CutShort: return TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "the file is cut short"));
+    case TNotResized::TooLarge: return TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "the picture is too large"));
+    case TNotResized::OutOfMemory: return TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "out of memory"));
+    default: return TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "it could not be decoded"));
+  }
+}
 
 std::string FileStamp(const std::string& path) {
   struct ::stat info;
@@ -183,7 +220,10 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
   for (std::size_t i = 0; i < images.size(); ++i) {
     TItem& item = items[i];
     item.source = images[i];
-    item.name = ExtractFileName(images[i]);
+    const TMediaKind kind = MediaKindOf(images[i]);
+    if (kind == TMediaKind::Video) continue;  // the clips' own step copies them
+    item.heic = kind == TMediaKind::Heic;
+    item.name = PictureCopyName(ExtractFileName(images[i]));
     struct ::stat info;
     const int error = ::stat(item.source.c_str(), &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EISDIR;
     if (error != 0) {
@@ -191,7 +231,8 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
                               std::strerror(error));
       continue;
     }
-    if (info.st_size == 0) continue;  // skipped, as a plain copy is: its cell says it is no image
+    // Skipped, as a plain copy is: its cell says it is no image. An empty HEIC is left out below.
+    if (info.st_size == 0 && !item.heic) continue;
     // The status just read stamps the source: a gallery of thousands asks for each once.
     item.stamp = Stamp(StampOf(info), settings, webCopies);
     const auto found = record.find(item.name);
@@ -204,10 +245,7 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
       continue;
     }
     toMake.push_back(i);
-    std::int32_t height = -1, width = -1;
-    GetJpegSize(item.source, height, width);
-    if (std::size_t(std::max(height, 0)) * std::size_t(std::max(width, 0)) <= kMaxSourcePixels)
-      perWorker = std::max(perWorker, WebCopyWorkMemory({width, height}, webCopies.LongestSide));
+    perWorker = std::max(perWorker, WorkMemory(item, webCopies.LongestSide));
   }
 
   // Modern pages offer candidates for the screen's width in place of the one cell picture.
@@ -236,9 +274,14 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
           return modern ? TPixelSize{} : CellPictureSize(settings, shown, copy);
         },
         cellPath, mine);
-    if (!made.decoded) {
+    if (made.read && !made.decoded && item.heic) {
+      item.why = made.why;
+      item.leftOut = true;
+    } else if (!made.decoded && !item.heic) {
       item.why = made.why;
       item.done = CopyIntoOutput(item.source, copyPath, &item.failure);
+    } else if (!made.decoded) {
+      item.failure = made.error;  // a HEIC that cannot be read
     } else {
       item.done = made.error.empty();
       item.failure = made.error;
@@ -270,6 +313,7 @@ TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTa
   // The record keeps what is on disk now: this run's copies, and earlier ones it did not reach.
   TCopiesRecord updated;
   for (const TItem& item : items) {
+    if (item.leftOut) report.leftOut.push_back({item.source, NotResizedReason(item.why)});
     if (report.failure.empty()) report.failure = item.failure;
     if (item.done) {
       // A copy found current was stamped as it is a moment ago.

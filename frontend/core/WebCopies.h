@@ -29,10 +29,29 @@ struct TNotResizedImage {
   }
 };
 
+// A file the pages leave out, as no copy a browser shows could be made of it (a HEIC photo or a
+// clip that cannot be decoded), and why. Every copy path reports such files the same way; the run
+// goes on with the others and names these at its end.
+struct TLeftOutFile {
+  std::string file;  // as the image list has it
+  TMessage reason;   // "the file is cut short"
+  friend bool operator==(const TLeftOutFile& a, const TLeftOutFile& b) {
+    return a.file == b.file && a.reason.Text() == b.reason.Text();
+  }
+};
+
+// images without the files of leftOut, in their order.
+std::vector<std::string> WithoutLeftOut(const std::vector<std::string>& images,
+                                        const std::vector<TLeftOutFile>& leftOut);
+
+// Why a picture was not resized, or not decoded at all, as messages say it (windows translate it).
+TMessage NotResizedReason(TNotResized why);
+
 struct TWebCopiesReport {
   std::size_t made = 0;                      // copies written in this run
   std::size_t kept = 0;                      // copies that were already current
   std::vector<TNotResizedImage> notResized;  // images copied as they are
+  std::vector<TLeftOutFile> leftOut;         // HEIC photos that could not be decoded
   bool cancelled = false;
   TMessage failure;  // the first copy that could not be made: the file and the reason
 };
@@ -61,9 +80,11 @@ std::string FileStamp(const std::string& path);
 std::vector<std::string> CandidateFiles(const std::string& name, const TCopyRecord& entry);
 
 // Makes the web copy (and, when smaller, the cell picture, or for Modern pages the candidates)
-// of every image, on as many workers as the usable CPUs and the free memory allow. progress
-// (done, total) and cancelled run on the calling thread while the copies are made; cancelled
-// returning true starts no further copy.
+// of every picture (a HEIC photo's a JPEG under PictureCopyName; clips have a step of their own
+// and are passed over here), on as many workers as the usable CPUs and the free memory allow.
+// progress (done, total) and cancelled run on the calling thread while the copies are made;
+// cancelled returning true starts no further copy. A JPEG that cannot be decoded is copied as it
+// is; a HEIC that cannot be decoded is left out (see TLeftOutFile).
 // Every file is written whole or not at all; an original is never written (see MakeWebCopy).
 TWebCopiesReport MakeWebCopies(const GallerySettings& settings, const TGalleryTail& webCopies,
                                const std::vector<std::string>& images,

@@ -143,13 +143,14 @@ int main(int argc, char** argv) {
   try {
     result = GeneratePages(galleryPath, settings, images, hooks);
     std::fputs(NotResizedMessage(result.notResized).c_str(), stderr);
+    std::fputs(LeftOutMessage(result.leftOut).c_str(), stderr);
     switch (result.outcome) {
       case TGenerateOutcome::Generated:
         std::printf("%s\n", result.firstPage.c_str());
         std::fflush(stdout);
         if (open && !OpenDocument(result.firstPage, false))
           return Fail("pictgen: cannot open the first page: no program to open it (xdg-open) could be started.");
-        return publish ? Publish(galleryPath, images, acceptNewHost) : 0;
+        return publish ? Publish(galleryPath, WithoutLeftOut(images, result.leftOut), acceptNewHost) : 0;
       case TGenerateOutcome::EngineReturnedFalse:
         failure = "Error running engine";
         break;

@@ -127,6 +127,7 @@ private slots:
   void titlesReachTheGeneratedPages();
   void embeddedPreview_data();
   void embeddedPreview();
+  void heicThumbnails();
   void previewFirstThenExact();
   void workFollowsTheView();
   void photosOwnTitleIsASuggestion();
@@ -676,6 +677,26 @@ void ImageReviewTest::embeddedPreview() {
   QCOMPARE(picture.size(), first.rect.size());
   const QColor centre = picture.pixelColor(picture.rect().center());
   QCOMPARE(centre.blue() > 200 && centre.red() < 60, used);  // the blue preview, or the grey photo
+}
+
+// A phone's HEIC shows its stored thumbnail first, then the exact one, both upright as the
+// container says (its Exif "rotate 90" is not applied again); a cut one gives the reason.
+void ImageReviewTest::heicThumbnails() {
+  const std::string folder = std::string(PICTALON_HEIC_PHOTOS) + "/";
+  const TThumbResult first = MakeFirstThumbnail(folder + "portrait.heic");
+  const TThumbResult exact = MakeThumbnail(folder + "portrait.heic");
+  QVERIFY(!first.exact);
+  QVERIFY(exact.exact);
+  for (const TThumbResult* made : {&first, &exact}) {
+    QVERIFY2(made->error.empty(), made->error.c_str());
+    QCOMPARE(made->fullSize, QSize(200, 300));
+    QCOMPARE(made->rect, ThumbDestRect(QSize(200, 300)).ToQRect());
+    const QImage picture = DecodeJpeg(made->jpeg);
+    QCOMPARE(picture.size(), made->rect.size());
+    QVERIFY(qGreen(picture.pixel(3, 3)) > 200);                    // the white corner, top left
+    QVERIFY(qGreen(picture.pixel(picture.width() - 4, 3)) < 100);  // red-blue at the top right
+  }
+  QCOMPARE(QString::fromStdString(MakeFirstThumbnail(folder + "cut.heic").error), QString("the file is cut short"));
 }
 
 // In the window the preview shows first and the exact thumbnail takes its place.

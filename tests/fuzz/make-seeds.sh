@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 rm -rf corpus
 mkdir -p corpus/{gallery_file,ini_document,image_list,page_builder,jpeg_size,colour}
 mkdir -p corpus/{photo_metadata,exif_preview,metadata_cache,photo_titles,copies_record}
-mkdir -p corpus/{publish_address,known_hosts,page_text,publish_record}
+mkdir -p corpus/{publish_address,known_hosts,page_text,publish_record,heic}
 
 # ---- gallery files: GallerySettings records
 zeros() { head -c "$1" /dev/zero; }
@@ -211,7 +211,6 @@ hash=$(printf '%064d' 0 | tr 0 a)
 printf '%s 12 gallery1.html' "$hash" > corpus/publish_record/no-final-break
 : > corpus/publish_record/empty
 
-find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done
 
 # ---- publish addresses
 printf 'sftp://me@example.org/~/public_html/holiday' > corpus/publish_address/home
@@ -230,3 +229,13 @@ printf '|1|TUiDrFQHDKxIvfypAKAmCsg03ZM=|Td7MUXD6z7NPUelphl9BAPIHgxY= %s\n' "$key
 printf '@cert-authority *.example %s\nother,!x,[127.0.0.?]:2222 ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAAAgQ\r\n' "$key" \
   > corpus/known_hosts/markers
 
+# ---- HEIC photos, made with Debian's heif-enc and exiftool (a phone's HEIC is beyond building
+# byte by byte here): one with a thumbnail, Exif (orientation, GPS) and XMP, one without, one cut.
+convert -size 16x24 gradient:red-blue -alpha off "PNG24:$tmp/p.png"
+heif-enc -q 30 -t 8 -o corpus/heic/tagged.heic "$tmp/p.png" >/dev/null
+heif-enc -q 30 -o corpus/heic/plain.heic "$tmp/p.png" >/dev/null
+exiftool -q -overwrite_original -Orientation#=6 -XMP-dc:Title=Harbour -GPSLatitude=48.8 -GPSLatitudeRef=N \
+  corpus/heic/tagged.heic
+head -c 400 corpus/heic/plain.heic > corpus/heic/cut.heic
+
+find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done

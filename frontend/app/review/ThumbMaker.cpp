@@ -16,6 +16,8 @@
 #endif
 
 #include "Error.h"
+#include "HeicPictures.h"
+#include "MediaFiles.h"
 #include "Picture.h"
 
 namespace pictalon {
@@ -70,6 +72,18 @@ TThumbResult Guard(F make) {
   return result;
 }
 
+// A HEIC's picture (its stored thumbnail, or with thumbnail false its photo whole) resampled into
+// its rectangle and stored in result. A thumbnail that is missing or does not show the photo whole
+// leaves result's rectangle empty; a photo that cannot be decoded throws Error with the reason.
+void StoreHeicThumbnail(const std::string& path, bool thumbnail, int cell, TThumbResult& result) {
+  THeicPicture picture;
+  if (!thumbnail) LoadHeicPicture(path, picture);
+  else if (!LoadHeicThumbnail(path, picture) || !PreviewUsable(picture.image, picture.fullSize)) return;
+  result.fullSize = picture.fullSize;
+  result.rect = ThumbDestRect(result.fullSize, cell).ToQRect();
+  if (!result.rect.isEmpty()) StoreThumbnail(picture.image, result);
+}
+
 }  // namespace
 
 TThumbRect ThumbDestRect(QSize pictureSize, int cell) {
@@ -94,6 +108,8 @@ std::string FileStem(const std::string& path) {
 }
 
 TThumbResult MakeThumbnail(const std::string& path, int cell) {
+  if (MediaKindOf(path) == TMediaKind::Heic)
+    return Guard([&](TThumbResult& result) { StoreHeicThumbnail(path, false, cell, result); });
   return Guard([&](TThumbResult& result) {
     TDecodedPicture decoded = LoadPictureFor(path, [&](QSize full) {
       result.rect = ThumbDestRect(full, cell).ToQRect();
@@ -119,6 +135,11 @@ bool PreviewUsable(const QImage& preview, QSize fullSize) {
 }
 
 TThumbResult MakeFirstThumbnail(const std::string& path, int cell) {
+  if (MediaKindOf(path) == TMediaKind::Heic) {
+    TThumbResult first = Guard([&](TThumbResult& result) { StoreHeicThumbnail(path, true, cell, result); });
+    first.exact = false;
+    return first.error.empty() && !first.rect.isEmpty() ? first : MakeThumbnail(path, cell);
+  }
   bool usable = false;
   TThumbResult first = Guard([&](TThumbResult& result) {
     TEmbeddedPreview preview = LoadEmbeddedPreview(path);

@@ -134,12 +134,13 @@ void TGenerateRun::Publish(const TRunSnapshot& snapshot) {
   GallerySettings settings{};
   TGalleryTail tail;
   ReadGalleryFile(snapshot.galleryPath, settings, tail);
-  if (!Generate(snapshot, false)) return;
-  TPublishWindow::Publish(dm_, window_, {tail.PublishTo, GetOutputFolder(snapshot.settings),
-                                         SiteFiles(snapshot.settings, tail, snapshot.images)});
+  std::vector<std::string> shown;
+  if (!Generate(snapshot, false, &shown)) return;
+  TPublishWindow::Publish(dm_, window_,
+                          {tail.PublishTo, GetOutputFolder(snapshot.settings), SiteFiles(snapshot.settings, tail, shown)});
 }
 
-bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage) {
+bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage, std::vector<std::string>* shown) {
   // Another run (pictgen, another Pictalon) may hold the image list: wait for it with the
   // window alive and a way out, never on the lock itself.
   const std::string listPath = ImageListFilePath();
@@ -186,6 +187,7 @@ bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage) {
   std::exception_ptr error;
   try {
     result = GeneratePages(*lock, gallery.Path(), snapshot.settings, snapshot.images, hooks);
+    if (shown) *shown = WithoutLeftOut(snapshot.images, result.leftOut);
   } catch (...) {
     error = std::current_exception();
   }
@@ -201,6 +203,14 @@ bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage) {
     }
     dm_.Dialogs().MessageBox(
         &window_, tr("These pictures could not be resized and were copied as they are, at full size:") + files);
+  }
+  if (!result.leftOut.empty()) {
+    QString files;
+    for (const TLeftOutFile& file : result.leftOut)
+      files += "\n  " + QString::fromStdString(file.file) + " (" + Translated(file.reason) + ")";
+    dm_.Dialogs().MessageBox(
+        &window_, tr("These files were left out of the pages, as no copy a browser can show could be made of them:") +
+                      files);
   }
   // The first page is asked for after every run, as the user expects to see what there is.
   if (openFirstPage)

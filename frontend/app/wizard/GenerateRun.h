@@ -56,7 +56,8 @@ private:
   void SetRunning(bool running);
   void UpdateButton();
   // True when every page was generated.
-  bool Generate(const TRunSnapshot& snapshot, bool openFirstPage);
+  // shown, when given, receives the images the pages show (those the copy step did not leave out).
+  bool Generate(const TRunSnapshot& snapshot, bool openFirstPage, std::vector<std::string>* shown = nullptr);
 
   TdmNonVis& dm_;
   QWidget& window_;
