@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "ClipCopies.h"
 #include "Error.h"
 #include "GalleryFile.h"
 #include "Helpers.h"
@@ -190,21 +191,30 @@ TGenerateOutcome RunEngine(const std::string& galleryPath, TMessage& failureText
 // file's tail asks for them. False when the user stopped it.
 bool CopyStep(const std::string& galleryPath, const GallerySettings& settings,
               const std::vector<std::string>& images, const TGenerateHooks& hooks,
-              std::vector<TNotResizedImage>& notResized, TMessage& failure) {
+              std::vector<TNotResizedImage>& notResized, TMessage& failure, std::vector<TLeftOutFile>& leftOut) {
   GallerySettings record{};
   TGalleryTail webCopies;
   ReadGalleryFile(galleryPath, record, webCopies);
+  // The clips are made after the pictures, one at a time, each on every core.
+  std::vector<std::string> pictures = images;
+  TClipCopies clips(settings, pictures);
+  const auto progress = [&](std::size_t done, std::size_t total) {
+    if (hooks.copyProgress) hooks.copyProgress(done, total + clips.Count());
+  };
+  const auto makeClips = [&] {
+    return clips.Make(webCopies, pictures.size(), images.size(), hooks.copyProgress, hooks.cancelled, leftOut);
+  };
   if (!webCopies.ResizeCopies) {
     bool stopped = false;
-    CopyImagesToOutput(settings, images, hooks.copyProgress, &failure,
+    CopyImagesToOutput(settings, pictures, progress, &failure,
                        [&] { return stopped = hooks.cancelled && hooks.cancelled(); });
-    return !stopped;
+    return !stopped && makeClips();
   }
-  TWebCopiesReport report = MakeWebCopies(settings, webCopies, images, hooks.copyProgress, hooks.cancelled);
+  TWebCopiesReport report = MakeWebCopies(settings, webCopies, pictures, progress, hooks.cancelled);
   notResized = std::move(report.notResized);
   failure = report.failure;
   CopyGraphicsToOutput(settings, images, &failure);
-  return !report.cancelled;
+  return !report.cancelled && makeClips();
 }
 
 }  // namespace
@@ -252,7 +262,7 @@ TGenerateResult GeneratePages(TImageListLock& listLock, const std::string& galle
     if (hooks.begin) hooks.begin();
     TMessage copyFailure;
     const bool copied = !settings.CopyImages.get() ||
-                        CopyStep(galleryPath, settings, images, hooks, result.notResized, copyFailure);
+                        CopyStep(galleryPath, settings, images, hooks, result.notResized, copyFailure, result.leftOut);
     // Pages that link a photo that is not there would be published as if all were well.
     if (!copyFailure.empty()) throw Error(copyFailure);
     if (copied) HandOverPhotoTitles(galleryPath, images, titlesPath);

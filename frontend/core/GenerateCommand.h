@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipCopies.h"
 #include "Message.h"
 #include "TypeDef.h"
 #include "WebCopies.h"
@@ -32,6 +33,8 @@ struct TGenerateResult {
   // Images that could not be resized for their web copies and were copied as they are, for one
   // message at the end.
   std::vector<TNotResizedImage> notResized;
+  // Clips that could not be read, left out of the pages, each with the reason.
+  std::vector<TLeftOutFile> leftOut;
 };
 
 struct TGenerateHooks {

@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
   try {
     result = GeneratePages(galleryPath, settings, images, hooks);
     std::fputs(NotResizedMessage(result.notResized).c_str(), stderr);
+    std::fputs(LeftOutMessage(result.leftOut).c_str(), stderr);
     switch (result.outcome) {
       case TGenerateOutcome::Generated:
         std::printf("%s\n", result.firstPage.c_str());

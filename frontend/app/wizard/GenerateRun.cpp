@@ -202,6 +202,11 @@ bool TGenerateRun::Generate(const TRunSnapshot& snapshot, bool openFirstPage) {
     dm_.Dialogs().MessageBox(
         &window_, tr("These pictures could not be resized and were copied as they are, at full size:") + files);
   }
+  if (!result.leftOut.empty()) {
+    QString files;
+    for (const TLeftOutFile& file : result.leftOut) files += "\n  " + Translated(file.reason);
+    dm_.Dialogs().MessageBox(&window_, tr("These files could not be read and were left out of the pages:") + files);
+  }
   // The first page is asked for after every run, as the user expects to see what there is.
   if (openFirstPage)
     dm_.Dialogs().OpenDocument(QString::fromStdString(GetOutputFolder(snapshot.settings) + "gallery1.html"));
