@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "PhotoMetadata.h"
 #include "Platform.h"
 #include "TestSupport.h"
 #include "VideoCopy.h"
@@ -151,6 +152,18 @@ TEST(ClipTest, AStoppedCopyWritesNothing) {
     EXPECT_FALSE(MakeClipPoster(kClips + clip, dir.file("poster.jpg"), reason, [] { return true; }));
     EXPECT_TRUE(reason.empty()) << reason.Text();
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no copy, no temporary file";
+  }
+}
+
+// The pages and the review window learn a clip's length from its metadata, as a photo's title.
+TEST(ClipTest, MetadataGivesTheLength) {
+  const struct {
+    const char* clip;
+    const char* length;
+  } cases[] = {{"sound.mp4", "0:03"}, {"portrait.mov", "0:02"}, {"cut.mp4", ""}, {"text.mov", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    EXPECT_EQ(ReadPhotoMetadata(kClips + c.clip, ""), (TPhotoMetadata{"", "", "", "", "", "", c.length}));
   }
 }
 
