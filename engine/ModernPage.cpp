@@ -9,7 +9,9 @@
 #include "GalleryCell.h"
 #include "GalleryList.h"
 #include "Generate.h"
+#include "ClipMarkup.h"
 #include "Helpers.h"
+#include "MediaFiles.h"
 #include "Platform.h"
 #include "StyleSheet.h"
 #include "TextUtil.h"
@@ -60,16 +62,18 @@ std::string Srcset(const std::vector<TCandidate>& candidates) {
 std::string PictureMarkup(const std::string& outputFolder, const TCellPaths& paths, TPixelSize linked,
                           std::int32_t shown) {
   std::vector<TCandidate> jpeg, webp;
+  // A clip's candidates are its poster's.
+  const std::string& picture = paths.poster.empty() ? paths.image : paths.poster;
   for (const std::int32_t width : kPictureWidths) {
     if (width >= linked.width) break;
-    const std::string path = "gallimgs/w" + std::to_string(width) + "/" + paths.fileName;
+    const std::string path = "gallimgs/w" + std::to_string(width) + "/" + PictureCopyName(paths.fileName);
     if (!FileExists(outputFolder + path)) continue;
     jpeg.push_back({path, width});
     if (FileExists(outputFolder + path + ".webp")) webp.push_back({path + ".webp", width});
   }
   if (jpeg.empty()) return "";
   // The largest candidate is the web copy itself, for WebP too (a browser shows what it gets).
-  jpeg.push_back({paths.image, linked.width});
+  jpeg.push_back({picture, linked.width});
   if (!webp.empty()) webp.push_back(jpeg.back());
   // A browser without srcset gets the candidate for a dense screen.
   const auto fallback =
@@ -77,7 +81,7 @@ std::string PictureMarkup(const std::string& outputFolder, const TCellPaths& pat
   const std::string sizes = Attribute("sizes", PictureSizes(shown));
   const std::string source =
       webp.empty() ? std::string() : "<source type=\"image/webp\"" + Attribute("srcset", Srcset(webp)) + sizes + ">";
-  const std::string& src = fallback == jpeg.end() ? paths.image : fallback->path;
+  const std::string& src = fallback == jpeg.end() ? picture : fallback->path;
   return "<picture>" + source + "<img src=\"" + UrlAttribute(src) + "\"" +
          Attribute("srcset", Srcset(jpeg)) + sizes;
 }
@@ -115,11 +119,12 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
   if (s.HyperlinkImages.get() && cell.width > 0) {
     const std::string open =
         "<a href=\"" + LinkAddress(s, paths) + "\"" + (s.LinkInNewWindow.get() ? " target=\"new\"" : "");
-    image = open + Attribute("data-pswp-width", linked.width) + Attribute("data-pswp-height", linked.height) + ">" +
-            image + "</a>";
+    image = open + Attribute("data-pswp-width", linked.width) + Attribute("data-pswp-height", linked.height) +
+            (paths.poster.empty() ? "" : ClipLinkAttributes(run, index)) + ">" + image +
+            (paths.poster.empty() ? "" : ClipOverlay(run, index)) + "</a>";
     if (s.HyperlinkMode != 1 && !caption.empty()) caption = open + ">" + caption + "</a>";
   }
-  cell.markup = "<figure class=\"md-cell\" id=\"" + PictureAnchor(index) + "\">" + image +
+  cell.markup = std::string("<figure class=\"md-cell") + (paths.poster.empty() ? "" : " md-clip") + "\" id=\"" + PictureAnchor(index) + "\">" + image +
                 (caption.empty() ? std::string() : "<figcaption>" + caption + "</figcaption>") + "</figure>";
   return cell;
 }
