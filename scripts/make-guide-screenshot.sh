@@ -4,7 +4,7 @@
 # Renews the guide's pictures of gallery pages, data/Guide/gallery-page.png (the sample gallery's
 # first page), modern-phone.png (a Modern gallery on a phone, 390 x 844 at scale 3) and
 # modern-viewer.png (its viewer open with the information panel of a photo that carries camera,
-# time and exposure): builds what the browser test needs as scripts/test.sh configures it and runs
+# time and exposure) and modern-clip.png (a Modern gallery with video clips on a phone): builds what the browser test needs as scripts/test.sh configures it and runs
 # the browser test, which then also writes its screenshots there. The test alone never writes into
 # the source tree.
 set -euo pipefail
@@ -16,5 +16,6 @@ cmake --build "$build" -j2 --target pictgen Pictgen make-sample-gallery pictalon
 PICTALON_GUIDE_SCREENSHOT="$PWD/data/Guide/gallery-page.png" \
 PICTALON_GUIDE_MODERN_SCREENSHOT="$PWD/data/Guide/modern-phone.png" \
 PICTALON_GUIDE_VIEWER_SCREENSHOT="$PWD/data/Guide/modern-viewer.png" \
+PICTALON_GUIDE_CLIP_SCREENSHOT="$PWD/data/Guide/modern-clip.png" \
   ctest --test-dir "$build" -L browser --output-on-failure
-echo "Wrote data/Guide/gallery-page.png, modern-phone.png and modern-viewer.png"
+echo "Wrote data/Guide/gallery-page.png, modern-phone.png, modern-viewer.png and modern-clip.png"
