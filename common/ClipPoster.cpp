@@ -90,7 +90,7 @@ bool ChooseFrame(TOpenClip& clip, AVFrame* chosen, bool& stopped, const TClipSto
 }  // namespace
 }  // namespace clip
 
-bool MakeClipPoster(const std::string& path, const std::string& posterPath, TMessage& reason, const TClipStop& stop) {
+bool ClipPosterJpeg(const std::string& path, std::string& jpeg, TMessage& reason, const TClipStop& stop) {
   using namespace clip;
   TOpenClip clip;
   if (!OpenClip(path, clip, reason)) return false;
@@ -100,10 +100,15 @@ bool MakeClipPoster(const std::string& path, const std::string& posterPath, TMes
     if (!stopped) reason = Reason(TFault::NotDecodable, path);
     return false;
   }
-  const std::string bytes = EncodeJpeg(chosen.get());
-  if (bytes.empty()) return reason = Reason(TFault::NotDecodable, path), false;
-  std::string error;
-  if (ReplaceFileAtomic(posterPath, bytes, &error)) return true;
+  jpeg = EncodeJpeg(chosen.get());
+  if (jpeg.empty()) return reason = Reason(TFault::NotDecodable, path), false;
+  return true;
+}
+
+bool MakeClipPoster(const std::string& path, const std::string& posterPath, TMessage& reason, const TClipStop& stop) {
+  std::string jpeg, error;
+  if (!ClipPosterJpeg(path, jpeg, reason, stop)) return false;
+  if (ReplaceFileAtomic(posterPath, jpeg, &error)) return true;
   reason = TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot write %1: %2"), posterPath, error);
   return false;
 }

@@ -13,6 +13,7 @@ extern "C" {
 
 #include "ClipInternal.h"
 #include "Platform.h"
+#include "WebCopy.h"
 
 namespace pictalon {
 namespace clip {

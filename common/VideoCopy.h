@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Message.h"
-#include "WebCopy.h"
+#include "PixelSize.h"
 
 namespace pictalon {
 
@@ -54,6 +54,8 @@ using TClipStop = std::function<bool()>;
 // False with the reason when it cannot be made or was stopped (reason empty).
 bool MakeClipPoster(const std::string& path, const std::string& posterPath, TMessage& reason,
                     const TClipStop& stop = {});
+// The same poster as JPEG bytes (the review window's thumbnail and preview).
+bool ClipPosterJpeg(const std::string& path, std::string& jpeg, TMessage& reason, const TClipStop& stop = {});
 
 // Writes the clip's web copy to copyPath (atomically; a symbolic link there is replaced, never
 // written through): remuxed when it is playable already, else encoded with x264 (kClipPreset,

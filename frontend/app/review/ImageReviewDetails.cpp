@@ -13,6 +13,7 @@
 
 #include "ImageDetails.h"
 #include "NonVis.h"
+#include "MediaFiles.h"
 #include "PhotoMetadata.h"
 #include "Picture.h"
 #include "SelectionPreview.h"
@@ -75,6 +76,7 @@ void TfrmImageReview::ShowDetailsState() {
 void TfrmImageReview::ClearSelectionState() {
   currentSection_.clear();
   currentSize_ = QSize();
+  currentLength_.clear();
   preview_->Cancel();
   imgSelect->clear();
   for (QLineEdit* edit : {ebTitle, ebRef, ebSize}) edit->clear();
@@ -103,7 +105,8 @@ bool TfrmImageReview::ebTitleKeyDown(QKeyEvent* key) {
 }
 
 QString TfrmImageReview::PixelSizeText() const {
-  return QString::number(currentSize_.width()) + " x " + QString::number(currentSize_.height());
+  return QString::number(currentSize_.width()) + " x " + QString::number(currentSize_.height()) +
+         (currentLength_.isEmpty() ? QString() : ", " + currentLength_);
 }
 
 void TfrmImageReview::lvThumbsSelectItem(const QItemSelection& selected) {
@@ -122,6 +125,7 @@ void TfrmImageReview::lvThumbsSelectItem(const QItemSelection& selected) {
   // A picture that cannot be read any more leaves its details alone (the error is reported). The
   // size comes from its header at once, the preview from a thread of its own when it is decoded.
   currentSize_ = PictureSize(item.path);
+  if (MediaKindOf(item.path) == TMediaKind::Video) currentLength_ = QString::fromStdString(PhotoMetadata(item.path).length);
   preview_->Request(item.path, {kPreviewBox, kPreviewBox});
 
   TImageTexts texts = details_ ? details_->Read(item.caption) : TImageTexts{};
