@@ -230,3 +230,16 @@ printf '|1|TUiDrFQHDKxIvfypAKAmCsg03ZM=|Td7MUXD6z7NPUelphl9BAPIHgxY= %s\n' "$key
 printf '@cert-authority *.example %s\nother,!x,[127.0.0.?]:2222 ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAAAgQ\r\n' "$key" \
   > corpus/known_hosts/markers
 
+
+# ---- video clips: tiny ones made with Debian's ffmpeg (the only seeds not built byte by byte), as
+# phones and cameras write them: H.264 with AAC in MP4, HEVC turned by a display matrix in
+# QuickTime, one without sound, one cut short
+mkdir -p corpus/clip
+ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+ff -f lavfi -i testsrc=size=32x24:rate=10:duration=0.5 -f lavfi -i sine=duration=0.5 \
+  -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 16k -shortest corpus/clip/h264-aac.mp4
+ff -f lavfi -i testsrc=size=24x16:rate=10:duration=0.5 -c:v libx265 -x265-params log-level=none -preset ultrafast \
+  -tag:v hvc1 corpus/clip/hevc-turned.mov
+exiftool -q -overwrite_original -Rotation=90 corpus/clip/hevc-turned.mov
+ff -f lavfi -i testsrc=size=32x24:rate=10:duration=0.5 -c:v mjpeg -q:v 10 corpus/clip/mjpeg.mov
+head -c 1500 corpus/clip/h264-aac.mp4 > corpus/clip/cut.mp4
