@@ -103,6 +103,7 @@ bool WriteThroughTemporary(const std::string& path, const std::function<bool(con
     return false;
   }
   ::close(fd);
+  const TListedTemporary listed(temporary);  // an interrupted run removes it
   if (!write(temporary)) {  // the writer gave the reason, or was stopped
     ::unlink(temporary.c_str());
     return false;

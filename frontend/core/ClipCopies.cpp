@@ -97,6 +97,7 @@ bool TClipCopies::Make(const TGalleryTail& tail, std::size_t done, std::size_t t
     TMessage reason;
     std::string frame = target_ + ".pictalon-poster-XXXXXX";
     const int fd = ::mkstemp(frame.data());
+    const TListedTemporary listed(frame);  // an interrupted run removes it
     if (fd >= 0) ::close(fd);
     else reason = TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot write %1: %2"), frame, std::strerror(errno));
     const std::function<bool()> asked = [&] { return stop(); };
