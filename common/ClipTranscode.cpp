@@ -37,11 +37,15 @@ struct TOutput {
   std::unique_ptr<AVFormatContext, TOutputFree> file;
   TPacket packet{av_packet_alloc()};
 
-  bool Open(const std::string& path) {
+  // 0, or FFmpeg's error code.
+  int Open(const std::string& path) {
     AVFormatContext* f = nullptr;
-    if (avformat_alloc_output_context2(&f, nullptr, "mp4", path.c_str()) < 0) return false;
+    int error = avformat_alloc_output_context2(&f, nullptr, "mp4", path.c_str());
+    if (error < 0) return error;
     file.reset(f);
-    return packet && avio_open(&f->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
+    if (!packet) return AVERROR(ENOMEM);
+    error = avio_open(&f->pb, path.c_str(), AVIO_FLAG_WRITE);
+    return error < 0 ? error : 0;
   }
   bool Begin() {
     AVDictionary* options = nullptr;
@@ -249,8 +253,10 @@ bool MakeClipCopy(const std::string& path, const std::string& copyPath, std::int
       copyPath,
       [&](const std::string& temporary) {
         TOutput out;
-        if (!out.Open(temporary)) {
-          reason = TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot write %1"), copyPath);
+        if (const int error = out.Open(temporary); error < 0) {
+          char text[AV_ERROR_MAX_STRING_SIZE] = "";
+          av_strerror(error, text, sizeof text);
+          reason = TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot write %1: %2"), copyPath, text);
           return false;
         }
         return asItIs ? Remux(clip, out, stop, reason, path) : Transcode(clip, out, longest, stop, reason, path);
