@@ -3,18 +3,16 @@
 #include "ClipMarkup.h"
 
 #include "GalleryList.h"
-#include "ModernPage.h"
 #include "PictureInfo.h"
-#include "Platform.h"
 #include "TextUtil.h"
 
 namespace pictalon {
 
-std::string ClipLinkAttributes(const TRunState& run, std::int64_t index) {
+std::string ClipLinkAttributes() { return " data-pswp-type=\"video\""; }
+
+std::string ClipAltSuffix(const TRunState& run, std::int64_t index) {
   const std::string& length = PhotoOwnMetadata(run, index).length;
-  const std::string name = PictureText(run, index, ExtractFileName(run.imageList[std::size_t(index)])) + " (video" +
-                           (length.empty() ? "" : ", " + length) + ")";
-  return " data-pswp-type=\"video\" aria-label=\"" + HtmlText(name) + "\"";
+  return HtmlText(" (video" + (length.empty() ? "" : ", " + length) + ")");
 }
 
 std::string ClipOverlay(const TRunState& run, std::int64_t index) {

@@ -12,9 +12,11 @@
 
 namespace pictalon {
 
-// The attributes a clip's link gains: the viewer's slide type and a name that says it is a video
-// and how long it is (" data-pswp-type=\"video\" aria-label=\"Beach (video, 0:03)\"").
-std::string ClipLinkAttributes(const TRunState& run, std::int64_t index);
+// The attribute a clip's link gains: the viewer's slide type (" data-pswp-type=\"video\"").
+std::string ClipLinkAttributes();
+// What a clip's poster's alt text gains, so that the link's name says it is a video and how long
+// it is ("Beach (video, 0:03)"), as markup.
+std::string ClipAltSuffix(const TRunState& run, std::int64_t index);
 // The play mark and the length, shown over the poster inside the link (hidden from screen
 // readers, which read the link's name).
 std::string ClipOverlay(const TRunState& run, std::int64_t index);

@@ -109,7 +109,9 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
     image = s.CopyImages.get() && run.tail.ResizeCopies ? PictureMarkup(outputFolder, paths, linked, shown.width) : "";
     const bool picture = !image.empty();
     if (!picture) image = "<img src=\"" + UrlAttribute(paths.shown) + "\"";
-    image += Attribute("alt", PictureAltText(run, index, paths.fileName)) + Attribute("width", shown.width) +
+    const std::string alt = PictureAltText(run, index, paths.fileName) +
+                            (paths.poster.empty() ? "" : ClipAltSuffix(run, index));
+    image += Attribute("alt", alt) + Attribute("width", shown.width) +
              Attribute("height", shown.height) + (firstRow ? "" : " loading=\"lazy\"") + " decoding=\"async\">" +
              (picture ? "</picture>" : "");
   }
@@ -120,7 +122,7 @@ TModernCell ModernCell(const TRunState& run, std::int64_t index, bool firstRow) 
     const std::string open =
         "<a href=\"" + LinkAddress(s, paths) + "\"" + (s.LinkInNewWindow.get() ? " target=\"new\"" : "");
     image = open + Attribute("data-pswp-width", linked.width) + Attribute("data-pswp-height", linked.height) +
-            (paths.poster.empty() ? "" : ClipLinkAttributes(run, index)) + ">" + image +
+            (paths.poster.empty() ? "" : ClipLinkAttributes()) + ">" + image +
             (paths.poster.empty() ? "" : ClipOverlay(run, index)) + "</a>";
     if (s.HyperlinkMode != 1 && !caption.empty()) caption = open + ">" + caption + "</a>";
   }

@@ -119,7 +119,7 @@ describe("video clips in a Modern gallery", () => {
         const img = cell.querySelector("img").getBoundingClientRect();
         return {
           href: link.getAttribute("href"),
-          name: link.getAttribute("aria-label"),
+          name: cell.querySelector("img").alt,
           length: cell.querySelector(".md-length")?.textContent,
           lengthColour: getComputedStyle(cell.querySelector(".md-length")).color,
           playCentred: Math.abs(play.left + play.width / 2 - (img.left + img.width / 2)) < 2 &&
@@ -135,6 +135,12 @@ describe("video clips in a Modern gallery", () => {
         assert.ok(cell.playCentred, `${cell.href}: the play mark in the poster's middle`);
         assert.equal(cell.lengthColour, "rgb(255, 255, 255)");
       }
+
+      const axe = createRequire(path.join(testDir, "package.json"))("axe-core");
+      await page.addScriptTag({ content: axe.source });
+      const violations = await page.evaluate(async () =>
+        (await window.axe.run(document, { preload: false })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+      assert.deepEqual(violations, [], "the page with clips");
 
       if (screen.name === "phone") {
         await page.evaluate(() => window.scrollTo(0, document.querySelector("#pic4").getBoundingClientRect().top - 200));
@@ -157,6 +163,10 @@ describe("video clips in a Modern gallery", () => {
         return v && v.currentTime > 0.5 && !v.paused;
       }, null, { timeout: 20000 });
       fs.writeFileSync(path.join(testDir, `clip-viewer-${screen.name}.png`), await page.screenshot());
+      // The download button gives the web copy, and says so.
+      const download = page.locator(".pswp__button--md-download");
+      assert.match(await download.evaluate((a) => a.href), /gallimgs\/05-sound\.mp4$/);
+      assert.equal(await download.getAttribute("aria-label"), "Download video");
       // Another slide stops it.
       await video.evaluate((v) => { v.id = "clip-played"; });
       await page.keyboard.press("ArrowLeft");

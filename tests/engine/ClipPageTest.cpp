@@ -52,11 +52,11 @@ TEST_F(ClipPageTest, ModernCellPlaysTheClipAndClassicLinksIt) {
   } cases[] = {
       {TPageStyle::Modern,
        "<figure class=\"md-cell md-clip\" id=\"pic1\"><a href=\"gallimgs/sound.mp4\" target=\"new\" "
-       "data-pswp-width=\"320\" data-pswp-height=\"240\" data-pswp-type=\"video\" aria-label=\"sound (video, 0:03)\">"
+       "data-pswp-width=\"320\" data-pswp-height=\"240\" data-pswp-type=\"video\">"
        "<picture><source type=\"image/webp\" srcset=\"gallimgs/w160/sound.mp4.jpg.webp 160w, gallimgs/sound.mp4.jpg 320w\" "
        "sizes=\"(max-width: 240px) calc(50vw - 20px), 100px\"><img src=\"gallimgs/sound.mp4.jpg\" "
        "srcset=\"gallimgs/w160/sound.mp4.jpg 160w, gallimgs/sound.mp4.jpg 320w\" "
-       "sizes=\"(max-width: 240px) calc(50vw - 20px), 100px\" alt=\"sound\" width=\"100\" height=\"75\" "
+       "sizes=\"(max-width: 240px) calc(50vw - 20px), 100px\" alt=\"sound (video, 0:03)\" width=\"100\" height=\"75\" "
        "decoding=\"async\"></picture><span class=\"md-play\" aria-hidden=\"true\"></span>"
        "<span class=\"md-length\" aria-hidden=\"true\">0:03</span></a>"},
       {TPageStyle::Classic,

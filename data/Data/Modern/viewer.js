@@ -28,6 +28,7 @@
       error: "The picture cannot be loaded.",
       viewer: "Picture viewer",
       download: "Download picture",
+      downloadVideo: "Download video",
       play: "Start slideshow (P)",
       pause: "Pause slideshow (P)"
     },
@@ -39,6 +40,7 @@
       error: "Das Bild kann nicht geladen werden.",
       viewer: "Bildbetrachter",
       download: "Bild herunterladen",
+      downloadVideo: "Video herunterladen",
       play: "Diashow starten (P)",
       pause: "Diashow anhalten (P)"
     }
