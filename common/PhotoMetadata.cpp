@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoMetadata.h"
 
+#include "MediaFiles.h"
+
 #include <sys/stat.h>
 
 #include <exiv2/exiv2.hpp>
@@ -298,6 +300,7 @@ std::string UserLanguage() {
 }
 
 TPhotoMetadata ReadPhotoMetadata(const std::string& path, const std::string& language) {
+  if (MediaKindOf(path) == TMediaKind::Video) return ReadClipMetadata(path);
   Prepare(false);
   TPhotoMetadata meta;
   try {

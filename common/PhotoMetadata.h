@@ -26,9 +26,11 @@ struct TPhotoMetadata {
   // not already start with its name; the lens's model; what of "1/250 s · f/2.8 · ISO 200 · 35 mm"
   // the photo holds, in that order. Each empty when the photo has none.
   std::string camera{}, lens{}, exposure{};
+  // A video clip's length as pages show it ("0:03", see ClipLengthText); empty for a photo.
+  std::string length{};
   friend bool operator==(const TPhotoMetadata& a, const TPhotoMetadata& b) {
     return a.title == b.title && a.description == b.description && a.taken == b.taken &&
-           a.camera == b.camera && a.lens == b.lens && a.exposure == b.exposure;
+           a.camera == b.camera && a.lens == b.lens && a.exposure == b.exposure && a.length == b.length;
   }
 };
 
@@ -49,8 +51,13 @@ std::string UserLanguage();
 // photoshop:DateCreated), the camera (Exif Make and Model), the lens (Exif LensModel, else XMP
 // aux:Lens) and the exposure (Exif ExposureTime, FNumber, ISOSpeedRatings, FocalLength). XMP
 // language alternatives give language's text, else x-default.
+// A video clip (by its name, see MediaKindOf) gives its length only (ReadClipMetadata).
 // Never throws: a missing, unreadable or damaged file gives what could be read, or nothing.
 TPhotoMetadata ReadPhotoMetadata(const std::string& path, const std::string& language);
+
+// What a video clip says about itself: its length, read with FFmpeg's libraries (empty when the
+// clip cannot be read). Nothing of where it was made is read.
+TPhotoMetadata ReadClipMetadata(const std::string& path);
 
 // As above in the user's language, read once per photo and read again only when the photo's size
 // or modification time has changed: the process keeps what it read, and the user data folder's "photo-metadata.cache" keeps

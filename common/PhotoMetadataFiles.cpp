@@ -47,7 +47,7 @@ std::string CacheFilePath(bool forWriting) {
 
 // The version goes up whenever the entries hold more, so that a cache of an earlier version is
 // not taken and its photos are read again.
-constexpr char kCacheHeader[] = "Pictalon photo metadata 2 ";
+constexpr char kCacheHeader[] = "Pictalon photo metadata 3 ";
 
 // Fields are separated by tabs and lines end with LF; a tab, line break or backslash inside a
 // text is written as \t, \n, \r or \\.
@@ -80,23 +80,31 @@ std::string Unescaped(std::string_view text) {
   return out;
 }
 
-// The cache file's bounds: no entry's line can be longer (a path and five texts of kMaxPhotoText
+// The cache file's bounds: no entry's line can be longer (a path and six texts of kMaxPhotoText
 // characters, each escaped), and what lies past the entries or bytes given is not loaded (those
 // photos are read again), so a huge or damaged file costs no more than this.
 constexpr std::size_t kMaxCacheLine = 64 * 1024;
 constexpr std::size_t kMaxCacheEntries = 100000;
 constexpr std::uint64_t kMaxCacheBytes = 32 * 1024 * 1024;
 
+// A clip's length as ClipLengthText writes it, or empty: the file may have been changed since.
+std::string LengthText(std::string_view text) {
+  const bool digits = !text.empty() && text.size() <= 16 &&
+                      text.find_first_not_of("0123456789:") == std::string_view::npos;
+  return digits ? std::string(text) : std::string();
+}
+
 // A photo's metadata as the fields of a line of the cache or the photo titles file, and back; the
 // files lie outside the program too, so their texts pass through PhotoText again.
-constexpr std::size_t kMetadataFields = 6;
+constexpr std::size_t kMetadataFields = 7;
 std::string MetadataFields(const TPhotoMetadata& meta) {
   return Escaped(meta.title) + "\t" + Escaped(meta.description) + "\t" + Escaped(meta.taken) + "\t" +
-         Escaped(meta.camera) + "\t" + Escaped(meta.lens) + "\t" + Escaped(meta.exposure);
+         Escaped(meta.camera) + "\t" + Escaped(meta.lens) + "\t" + Escaped(meta.exposure) + "\t" +
+         Escaped(meta.length);
 }
 TPhotoMetadata MetadataOfFields(const std::string_view* fields) {
   auto text = [&](std::size_t n) { return PhotoText(Unescaped(fields[n]), TTextBytes::Utf8); };
-  return {text(0), text(1), TimeText(Unescaped(fields[2])), text(3), text(4), text(5)};
+  return {text(0), text(1), TimeText(Unescaped(fields[2])), text(3), text(4), text(5), LengthText(fields[6])};
 }
 
 // The tab-separated fields of a line, when it has exactly count of them.
@@ -203,7 +211,7 @@ bool SavePhotoMetadataCache() {
 }
 
 namespace {
-constexpr char kTitlesHeader[] = "Pictalon photo titles 2";
+constexpr char kTitlesHeader[] = "Pictalon photo titles 3";
 }  // namespace
 
 bool WritePhotoTitlesFile(const std::string& path, const std::vector<std::string>& images) {

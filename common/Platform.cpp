@@ -369,30 +369,25 @@ TTemporaryFiles& TemporaryFiles() {
   return *files;
 }
 
-// Lists a temporary file for as long as it lives under its temporary name. A write with every
-// slot taken goes on unlisted.
-class TListedTemporary {
-public:
-  explicit TListedTemporary(const std::string& path) {
-    if (path.size() >= PATH_MAX) return;
-    TTemporaryFiles& files = TemporaryFiles();
-    for (int i = 0; i < TTemporaryFiles::kSlots; ++i) {
-      bool expected = false;
-      if (files.used[i].load() || !files.used[i].compare_exchange_strong(expected, true)) continue;
-      std::memcpy(files.path[i], path.c_str(), path.size() + 1);
-      slot_ = i;
-      return;
-    }
-  }
-  ~TListedTemporary() {
-    if (slot_ >= 0) TemporaryFiles().used[slot_].store(false);
-  }
-  TListedTemporary(const TListedTemporary&) = delete;
-  TListedTemporary& operator=(const TListedTemporary&) = delete;
+}  // namespace
 
-private:
-  int slot_ = -1;
-};
+TListedTemporary::TListedTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return;
+  TTemporaryFiles& files = TemporaryFiles();
+  for (int i = 0; i < TTemporaryFiles::kSlots; ++i) {
+    bool expected = false;
+    if (files.used[i].load() || !files.used[i].compare_exchange_strong(expected, true)) continue;
+    std::memcpy(files.path[i], path.c_str(), path.size() + 1);
+    slot_ = i;
+    return;
+  }
+}
+
+TListedTemporary::~TListedTemporary() {
+  if (slot_ >= 0) TemporaryFiles().used[slot_].store(false);
+}
+
+namespace {
 
 // A temporary name in the target's folder: the rename then stays on one file system, listings
 // skip it (it begins with '.'), and it is short, so it fits wherever the target's name fits.

@@ -88,6 +88,20 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool durab
 // the output folder never writes through a link to the file the link names (an original photo).
 bool ReplaceFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// Lists a temporary file for as long as it lives under its temporary name, so that
+// RemoveTemporaryFiles removes it (writers other than the atomic writes: a clip's copy). A file
+// with every slot taken goes on unlisted.
+class TListedTemporary {
+public:
+  explicit TListedTemporary(const std::string& path);
+  ~TListedTemporary();
+  TListedTemporary(const TListedTemporary&) = delete;
+  TListedTemporary& operator=(const TListedTemporary&) = delete;
+
+private:
+  int slot_ = -1;
+};
+
 // Removes the temporary files of the atomic writes under way in this process (the engine's
 // included). Safe in a signal handler: a run ended by a signal calls it so that no hidden
 // partial file stays behind.

@@ -11,17 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "PixelSize.h"
 #include "TypeDef.h"
 
 namespace pictalon {
-
-struct TPixelSize {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  bool empty() const { return width <= 0 || height <= 0; }
-  friend bool operator==(TPixelSize a, TPixelSize b) { return a.width == b.width && a.height == b.height; }
-  friend bool operator!=(TPixelSize a, TPixelSize b) { return !(a == b); }
-};
 
 constexpr int kWebCopyQuality = 85;
 

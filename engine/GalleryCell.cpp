@@ -150,6 +150,15 @@ TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
   } else {
     paths.image = paths.shown = paths.measured = entry;
   }
+  // A clip's cell shows its poster, which is measured too, and links its web copy (clips are
+  // listed only when the images are copied).
+  if (s.CopyImages.get() && MediaKindOf(paths.fileName) == TMediaKind::Video) {
+    const std::string poster = PictureCopyName(paths.fileName), cell = "gallimgs/cells/" + poster;
+    paths.poster = "gallimgs/" + poster;
+    paths.image = "gallimgs/" + VideoCopyName(paths.fileName);
+    paths.measured = GetOutputFolder(s) + paths.poster;
+    paths.shown = run.tail.ResizeCopies && FileExists(GetOutputFolder(s) + cell) ? cell : paths.poster;
+  }
   return paths;
 }
 

@@ -18,12 +18,14 @@ std::string MakeGalleryCell(TRunState& run, std::int64_t index);
 // Where one image-list entry's picture is found: its file name, the name of the picture a browser
 // is given for it (copyName: PictureCopyName's, a HEIC's JPEG copy), the address the cell links
 // (image), the picture the cell shows (shown) and the file measured for its size (measured).
+// A video clip's cell links its web copy and shows its poster (poster; empty for a picture).
 struct TCellPaths {
   std::string fileName;
   std::string copyName;
   std::string image;
   std::string shown;
   std::string measured;
+  std::string poster{};
 };
 TCellPaths CellPaths(const TRunState& run, const std::string& entry);
 // The href of a cell's link: the picture itself, or the file under ImageURL when one is set.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ClipMarkup.h"
 #include "Error.h"
 #include "GalleryCell.h"
 #include "Helpers.h"
@@ -46,7 +47,8 @@ std::string GalleryListEntry(const TRunState& run, std::int64_t place) {
          ",\"anchor\":" + JsonString(PictureAnchor(place)) +
          ",\"alt\":" + JsonString(PictureText(run, index, paths.fileName)) +
          ",\"caption\":" + JsonString(CaptionText(run, index, paths.fileName)) + ",\"download\":" + JsonString(src) +
-         ",\"info\":" + PictureInfoJson(run, index) + "}";
+         ",\"info\":" + PictureInfoJson(run, index) + (paths.poster.empty() ? "" : ClipListFields(run, index, paths)) +
+         "}";
 }
 
 void WriteGalleryList(const TRunState& run, const std::string& outputFolder) {

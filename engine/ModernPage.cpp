@@ -10,8 +10,10 @@
 #include "GalleryCell.h"
 #include "GalleryList.h"
 #include "Generate.h"
+#include "ClipMarkup.h"
 #include "HeicDecoding.h"
 #include "Helpers.h"
+#include "MediaFiles.h"
 #include "Platform.h"
 #include "StyleSheet.h"
 #include "TextUtil.h"
@@ -68,6 +70,8 @@ std::string PictureMarkup(const TRunState& run, const std::string& outputFolder,
       folders->push_back(DirectoryExists(outputFolder + "gallimgs/w" + std::to_string(width)));
   }
   std::vector<TCandidate> jpeg, webp;
+  // A clip's candidates are its poster's.
+  const std::string& picture = paths.poster.empty() ? paths.image : paths.poster;
   for (std::size_t i = 0; i < std::size(kPictureWidths); ++i) {
     const std::int32_t width = kPictureWidths[i];
     if (width >= linked.width) break;
@@ -78,7 +82,7 @@ std::string PictureMarkup(const TRunState& run, const std::string& outputFolder,
   }
   if (jpeg.empty()) return "";
   // The largest candidate is the web copy itself, for WebP too (a browser shows what it gets).
-  jpeg.push_back({paths.image, linked.width});
+  jpeg.push_back({picture, linked.width});
   if (!webp.empty()) webp.push_back(jpeg.back());
   // A browser without srcset gets the candidate for a dense screen.
   const auto fallback =
@@ -86,7 +90,7 @@ std::string PictureMarkup(const TRunState& run, const std::string& outputFolder,
   const std::string sizes = Attribute("sizes", PictureSizes(shown));
   const std::string source =
       webp.empty() ? std::string() : "<source type=\"image/webp\"" + Attribute("srcset", Srcset(webp)) + sizes + ">";
-  const std::string& src = fallback == jpeg.end() ? paths.image : fallback->path;
+  const std::string& src = fallback == jpeg.end() ? picture : fallback->path;
   return "<picture>" + source + "<img src=\"" + UrlAttribute(src) + "\"" +
          Attribute("srcset", Srcset(jpeg)) + sizes;
 }
@@ -115,7 +119,9 @@ TModernCell ModernCell(const TRunState& run, std::int64_t place, std::int64_t in
     image = s.CopyImages.get() && run.tail.ResizeCopies ? PictureMarkup(run, outputFolder, paths, linked, shown.width) : "";
     const bool picture = !image.empty();
     if (!picture) image = "<img src=\"" + UrlAttribute(paths.shown) + "\"";
-    image += Attribute("alt", PictureAltText(run, index, paths.fileName)) + Attribute("width", shown.width) +
+    const std::string alt = PictureAltText(run, index, paths.fileName) +
+                            (paths.poster.empty() ? "" : ClipAltSuffix(run, index));
+    image += Attribute("alt", alt) + Attribute("width", shown.width) +
              Attribute("height", shown.height) + (firstRow ? "" : " loading=\"lazy\"") + " decoding=\"async\">" +
              (picture ? "</picture>" : "");
   }
@@ -125,11 +131,13 @@ TModernCell ModernCell(const TRunState& run, std::int64_t place, std::int64_t in
   if (s.HyperlinkImages.get() && cell.width > 0) {
     const std::string open =
         "<a href=\"" + LinkAddress(s, paths) + "\"" + (s.LinkInNewWindow.get() ? " target=\"new\"" : "");
-    image = open + Attribute("data-pswp-width", linked.width) + Attribute("data-pswp-height", linked.height) + ">" +
-            image + "</a>";
+    image = open + Attribute("data-pswp-width", linked.width) + Attribute("data-pswp-height", linked.height) +
+            (paths.poster.empty() ? "" : ClipLinkAttributes()) + ">" + image +
+            (paths.poster.empty() ? "" : ClipOverlay(run, index)) + "</a>";
     if (s.HyperlinkMode != 1 && !caption.empty()) caption = open + ">" + caption + "</a>";
   }
-  cell.markup = "<figure class=\"md-cell\" id=\"" + PictureAnchor(place) + "\">" + image +
+  cell.markup = std::string("<figure class=\"md-cell") + (paths.poster.empty() ? "" : " md-clip") + "\" id=\"" +
+                PictureAnchor(place) + "\">" + image +
                 (caption.empty() ? std::string() : "<figcaption>" + caption + "</figcaption>") + "</figure>";
   return cell;
 }

@@ -22,7 +22,7 @@ std::string PictureInfoJson(const TRunState& run, std::int64_t index) {
   // The minute is enough for a visitor; the seconds stay in the photo.
   const std::pair<const char*, std::string> fields[] = {
       {"description", meta.description}, {"taken", meta.taken.substr(0, 16)}, {"camera", meta.camera},
-      {"lens", meta.lens},               {"exposure", meta.exposure},
+      {"lens", meta.lens},               {"exposure", meta.exposure},       {"length", meta.length},
   };
   std::string json;
   for (const auto& [name, text] : fields)

@@ -29,7 +29,7 @@ while (($#)); do
   shift
 done
 all=(gallery_file ini_document image_list page_builder jpeg_size colour photo_metadata exif_preview
-     metadata_cache photo_titles copies_record publish_address known_hosts page_text publish_record heic)
+     metadata_cache photo_titles copies_record publish_address known_hosts page_text publish_record heic clip)
 ((${#targets[@]})) || targets=("${all[@]}")
 
 # Inputs above libFuzzer's default 4096 bytes where the reader has more to show: the template
@@ -38,7 +38,7 @@ all=(gallery_file ini_document image_list page_builder jpeg_size colour photo_me
 max_len() {
   case "$1" in
     page_builder) echo 20000 ;;
-    jpeg_size|exif_preview) echo 16384 ;;
+    jpeg_size|exif_preview|clip) echo 16384 ;;
     photo_metadata) echo 20000 ;;
     heic) echo 16384 ;;
     gallery_file) echo 8192 ;;

@@ -29,10 +29,12 @@
 
 #include <QTransform>
 
+#include "ClipPicture.h"
 #include "Error.h"
 #include "PictureDecoding.h"
 #include "Exif.h"
 #include "JpegDecoding.h"
+#include "MediaFiles.h"
 #include "Platform.h"
 
 namespace pictalon {
@@ -341,6 +343,7 @@ TDecodedPicture Decode(const std::string& path, const std::function<QSize(QSize)
 
 TDecodedPicture LoadPictureFor(const std::string& path,
                                const std::function<QSize(QSize)>& atLeastFor) {
+  if (MediaKindOf(path) == TMediaKind::Video) return LoadClipPoster(path, atLeastFor);
   TDecodedPicture picture = Decode(path, &atLeastFor, false);
   if (picture.image.isNull())
     throw Error(QCoreApplication::translate("Picture", "Picture has no pixels").toStdString());
@@ -352,6 +355,7 @@ QImage LoadPicture(const std::string& path, QSize atLeast) {
 }
 
 QSize PictureSize(const std::string& path) {
+  if (MediaKindOf(path) == TMediaKind::Video) return ClipSize(path);
   return Decode(path, nullptr, true).fullSize;
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "Albums.h"
+#include "ClipCopies.h"
 #include "Error.h"
 #include "GalleryFile.h"
 #include "GoneAlbums.h"
@@ -225,19 +226,28 @@ bool CopyStep(const std::string& galleryPath, const GallerySettings& settings,
   GallerySettings record{};
   TGalleryTail webCopies;
   ReadGalleryFile(galleryPath, record, webCopies);
+  // The clips are made after the pictures, one at a time, each on every core.
+  std::vector<std::string> pictures = images;
+  TClipCopies clips(settings, pictures);
+  const auto progress = [&](std::size_t done, std::size_t total) {
+    if (hooks.copyProgress) hooks.copyProgress(done, total + clips.Count());
+  };
+  const auto makeClips = [&] {
+    return clips.Make(webCopies, pictures.size(), images.size(), hooks.copyProgress, hooks.cancelled, result.leftOut);
+  };
   if (!webCopies.ResizeCopies) {
     bool stopped = false;
-    CopyImagesToOutput(settings, images, hooks.copyProgress, &failure,
+    CopyImagesToOutput(settings, pictures, progress, &failure,
                        [&] { return stopped = hooks.cancelled && hooks.cancelled(); }, &result.leftOut);
-    return !stopped;
+    return !stopped && makeClips();
   }
-  TWebCopiesReport report = MakeWebCopies(settings, webCopies, images, hooks.copyProgress, hooks.cancelled);
+  TWebCopiesReport report = MakeWebCopies(settings, webCopies, pictures, progress, hooks.cancelled);
   // Added to, as a gallery of albums runs this step once an album.
   result.notResized.insert(result.notResized.end(), report.notResized.begin(), report.notResized.end());
   result.leftOut.insert(result.leftOut.end(), report.leftOut.begin(), report.leftOut.end());
   failure = report.failure;
   CopyGraphicsToOutput(settings, WithoutLeftOut(images, report.leftOut), &failure);
-  return !report.cancelled;
+  return !report.cancelled && makeClips();
 }
 
 // The copy step of a gallery of albums: each album's photos into its own folder's "gallimgs/"

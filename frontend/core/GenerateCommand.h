@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipCopies.h"
 #include "Message.h"
 #include "TypeDef.h"
 #include "WebCopies.h"

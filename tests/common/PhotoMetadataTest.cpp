@@ -202,7 +202,7 @@ TEST(PhotoMetadata, CacheFileKeepsWhatWasRead) {
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_NE(cache.find(dir.path() + "photos/a\\tb.jpg\t" + std::to_string(st.st_size) + "\t" +
                        std::to_string(st.st_mtim.tv_sec) + "\t" + std::to_string(st.st_mtim.tv_nsec) +
-                       "\tBack\\\\slash\t\t\t\t\t\n"),
+                       "\tBack\\\\slash\t\t\t\t\t\t\n"),
             std::string::npos)
       << cache;
   // What the cache keeps is what the photo says, all of it.
@@ -242,8 +242,8 @@ TEST(PhotoMetadata, TitlesFileHandsOverTheTitlesOfExactlyItsImages) {
 // or not at all, its titles bounded and cleaned as a photo's own.
 TEST(PhotoMetadata, TitlesFileIsTakenOnlyWholeAndBounded) {
   const std::vector<std::string> images = {"/p/a.jpg", "/p/b.jpg"};
-  const std::string header = "Pictalon photo titles 2\n";
-  const std::string none = "\t\t\t\t\t";  // the fields after the title, empty
+  const std::string header = "Pictalon photo titles 3\n";
+  const std::string none = "\t\t\t\t\t\t";  // the fields after the title, empty
   const std::string x5000(5000, 'x'), x(kMaxPhotoText, 'x');
   struct Case {
     const char* what;
@@ -251,11 +251,11 @@ TEST(PhotoMetadata, TitlesFileIsTakenOnlyWholeAndBounded) {
     bool taken;
     std::vector<TPhotoMetadata> metadata;
   } cases[] = {
-      {"well formed", header + "/p/a.jpg\tA\tThe a\t2024-05-11 14:30\tCam\tLens\t1/250 s\n/p/b.jpg\t" + none + "\n",
-       true, {{"A", "The a", "2024-05-11 14:30", "Cam", "Lens", "1/250 s"}, {}}},
+      {"well formed", header + "/p/a.jpg\tA\tThe a\t2024-05-11 14:30\tCam\tLens\t1/250 s\t\n/p/b.jpg\t" + none + "0:03\n",
+       true, {{"A", "The a", "2024-05-11 14:30", "Cam", "Lens", "1/250 s"}, {"", "", "", "", "", "", "0:03"}}},
       {"texts cleaned and cut",
-       header + "/p/a.jpg\t\\t\x01" "A\x7F\\n\t\t\t\x1b" "C\t\xC2\x85L\tnot\x01 this\n/p/b.jpg\t" + x5000 + "\t" + x5000 +
-           "\tnot a time\t" + x5000 + "\t" + x5000 + "\t" + x5000 + "\n",
+       header + "/p/a.jpg\t\\t\x01" "A\x7F\\n\t\t\t\x1b" "C\t\xC2\x85L\tnot\x01 this\t<b>\n/p/b.jpg\t" + x5000 + "\t" + x5000 +
+           "\tnot a time\t" + x5000 + "\t" + x5000 + "\t" + x5000 + "\t" + x5000 + "\n",
        true, {{"A", "", "", "C", "L", "not this"}, {x, x, "", x, x, x}}},
       {"a line longer than any the program writes", header + "/p/a.jpg\t" + std::string(100000, 'x') + none + "\n/p/b.jpg\t" + none + "\n",
        false, {}},
@@ -281,18 +281,18 @@ TEST(PhotoMetadata, CacheFileLoadsBounded) {
   test::TempDir dir;
   const std::string file = dir.write(
       "photo-metadata.cache",
-      "Pictalon photo metadata 2 \n"
-      "/p/a.jpg\t10\t20\t30\tA\tThe a\t2024-05-11 14:30:00\tCam\tLens\tf/2.8\n"
-      "/p/huge.jpg\t1\t2\t3\t" + std::string(20 * 1024 * 1024, 'x') + "\t\t\t\t\t\n"
-      "/p/b.jpg\t1\t2\t3\tB\\t\x01\xC2\x85" "b\t" + std::string(5000, 'y') + "\tnot a time\t\x1b" "C\t\t\n"
+      "Pictalon photo metadata 3 \n"
+      "/p/a.mov\t10\t20\t30\tA\tThe a\t2024-05-11 14:30:00\tCam\tLens\tf/2.8\t1:02:03\n"
+      "/p/huge.jpg\t1\t2\t3\t" + std::string(20 * 1024 * 1024, 'x') + "\t\t\t\t\t\t\n"
+      "/p/b.jpg\t1\t2\t3\tB\\t\x01\xC2\x85" "b\t" + std::string(5000, 'y') + "\tnot a time\t\x1b" "C\t\t\tone minute\n"
       "/p/damaged.jpg\t1\t2\n"
       "/p/old.jpg\t1\t2\t3\tOld\t\t\n"
-      "/p/c.jpg\t4\t5\t6\t\t\t\t\t\t\n"
+      "/p/c.jpg\t4\t5\t6\t\t\t\t\t\t\t\n"
       "/p/cut.jpg\t1\t2\t3\tCut");
   std::vector<TCachedPhotoMetadata> entries = ReadPhotoMetadataCache(file, "");
   ASSERT_EQ(entries.size(), 3u);
   const TCachedPhotoMetadata expected[] = {
-      {"/p/a.jpg", 10, 20, 30, {"A", "The a", "2024-05-11 14:30:00", "Cam", "Lens", "f/2.8"}},
+      {"/p/a.mov", 10, 20, 30, {"A", "The a", "2024-05-11 14:30:00", "Cam", "Lens", "f/2.8", "1:02:03"}},
       {"/p/b.jpg", 1, 2, 3, {"B b", std::string(kMaxPhotoText, 'y'), "", "C"}},
       {"/p/c.jpg", 4, 5, 6, {}},
   };

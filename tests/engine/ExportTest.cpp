@@ -121,7 +121,7 @@ TEST_F(ExportTest, EngineTakesHandedOverTitlesOnlyForItsOwnImages) {
     const char* name;
     std::vector<std::string> handedOver;  // the images of the titles file; none for no file
     const char* caption;
-    const char* version = "2";
+    const char* version = "3";
   } cases[] = {{"no file", {}, "Title: Own<br>"},
                {"these images", {photo}, "Title: Handed &lt;over&gt;<br>"},
                {"other images", {photo + "x"}, "Title: Own<br>"},
@@ -131,7 +131,7 @@ TEST_F(ExportTest, EngineTakesHandedOverTitlesOnlyForItsOwnImages) {
     fs::remove(titles);
     if (!c.handedOver.empty())
       dir.write(kPhotoTitlesFileName, "Pictalon photo titles " + std::string(c.version) + "\n" + c.handedOver[0] +
-                                          "\tHanded <over>\t\t\t\t\t\n");
+                                          "\tHanded <over>\t\t\t\t\t\t\n");
     Outcome o = Run("'" + program() + "engine_host' '" + gallery() + "'");
     const std::string page = ReadFile(program() + "Output/gallery1.html");
     EXPECT_NE(page.find(c.caption), std::string::npos) << page << o.err;

@@ -238,4 +238,17 @@ exiftool -q -overwrite_original -Orientation#=6 -XMP-dc:Title=Harbour -GPSLatitu
   corpus/heic/tagged.heic
 head -c 400 corpus/heic/plain.heic > corpus/heic/cut.heic
 
+# ---- video clips: tiny ones made with Debian's ffmpeg (the only seeds not built byte by byte), as
+# phones and cameras write them: H.264 with AAC in MP4, HEVC turned by a display matrix in
+# QuickTime, one without sound, one cut short
+mkdir -p corpus/clip
+ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+ff -f lavfi -i testsrc=size=32x24:rate=10:duration=0.5 -f lavfi -i sine=duration=0.5 \
+  -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 16k -shortest corpus/clip/h264-aac.mp4
+ff -f lavfi -i testsrc=size=24x16:rate=10:duration=0.5 -c:v libx265 -x265-params log-level=none -preset ultrafast \
+  -tag:v hvc1 corpus/clip/hevc-turned.mov
+exiftool -q -overwrite_original -Rotation=90 corpus/clip/hevc-turned.mov
+ff -f lavfi -i testsrc=size=32x24:rate=10:duration=0.5 -c:v mjpeg -q:v 10 corpus/clip/mjpeg.mov
+head -c 1500 corpus/clip/h264-aac.mp4 > corpus/clip/cut.mp4
+
 find corpus -type f | sort | while read -r f; do printf '%6d %s\n' "$(stat -c %s "$f")" "$f"; done

@@ -1,7 +1,7 @@
 /* SPDX-FileCopyrightText: 2026 Pictalon developers */
 /* SPDX-License-Identifier: GPL-3.0-or-later */
-/* Pictalon: the viewer's download button, a link to the file of the picture shown, saved under
-   that file's own name. Loaded by viewer.js when the viewer first opens. */
+/* Pictalon: the viewer's download button, a link to the file of the picture shown (a clip's web
+   copy for a clip), saved under that file's own name. Loaded by viewer.js when the viewer first opens. */
 (function () {
   "use strict";
   var parts = window.pictalonViewerParts = window.pictalonViewerParts || {};
@@ -33,6 +33,10 @@
           var address = String(pswp.currSlide.data.entry.download || pswp.currSlide.data.src);
           element.href = address;
           element.setAttribute("download", fileName(address));
+          // A clip's button says that it saves the video.
+          var label = pswp.currSlide.data.entry.video === true ? text.downloadVideo : text.download;
+          element.title = label;
+          element.setAttribute("aria-label", label);
         });
       }
     });

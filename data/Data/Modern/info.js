@@ -14,10 +14,10 @@
   var german = /^de(-|$)/i.test(document.documentElement.lang || "");
   var texts = german
     ? { title: "Informationen", description: "Beschreibung", taken: "Aufgenommen", camera: "Kamera",
-        lens: "Objektiv", exposure: "Belichtung" }
+        lens: "Objektiv", exposure: "Belichtung", length: "L\u00e4nge" }
     : { title: "Information", description: "Description", taken: "Taken", camera: "Camera",
-        lens: "Lens", exposure: "Exposure" };
-  var fields = ["description", "taken", "camera", "lens", "exposure"];
+        lens: "Lens", exposure: "Exposure", length: "Length" };
+  var fields = ["description", "taken", "camera", "lens", "exposure", "length"];
 
   // The fields of info that hold a text, in the panel's order.
   function present(info) {

@@ -6,7 +6,8 @@
    only when a visitor comes near a picture (a pointer over the grid, a touch, the keyboard
    focus), the information panel with them; the list of the gallery's pictures
    ("gallery-list.js" beside the pages, a script so that it loads from file:// too) and the
-   viewer's parts only when the viewer first opens. */
+   viewer's parts only when the viewer first opens. A video clip's slide plays its web copy with
+   the browser's own controls, over its poster. */
 (function () {
   "use strict";
   var grid = document.querySelector(".md-grid");
@@ -27,6 +28,7 @@
       error: "The picture cannot be loaded.",
       viewer: "Picture viewer",
       download: "Download picture",
+      downloadVideo: "Download video",
       play: "Start slideshow (P)",
       pause: "Pause slideshow (P)"
     },
@@ -38,6 +40,7 @@
       error: "Das Bild kann nicht geladen werden.",
       viewer: "Bildbetrachter",
       download: "Bild herunterladen",
+      downloadVideo: "Video herunterladen",
       play: "Diashow starten (P)",
       pause: "Diashow anhalten (P)"
     }
@@ -97,7 +100,9 @@
         anchor: cell.id,
         alt: img ? img.alt : "",
         caption: caption ? caption.innerText : "",
-        download: link.href
+        download: link.href,
+        video: link.getAttribute("data-pswp-type") === "video",
+        poster: img ? img.currentSrc : ""
       };
     });
   }
@@ -125,8 +130,52 @@
       alt: String(entry.alt || ""),
       element: link || undefined,
       msrc: img ? img.currentSrc : undefined,
+      type: entry.video === true ? "video" : "image",
+      poster: entry.video === true ? String(entry.poster || "") : undefined,
       entry: entry
     };
+  }
+
+  // A clip's slide: a video element with the browser's controls, which PhotoSwipe sizes as it
+  // would the picture; it neither zooms nor lets a drag over its controls move the slide.
+  function addVideo(lightbox) {
+    lightbox.on("contentLoad", function (event) {
+      var content = event.content;
+      if (content.type !== "video") return;
+      event.preventDefault();
+      var video = document.createElement("video");
+      video.controls = true;
+      video.playsInline = true;
+      video.preload = "metadata";
+      video.poster = content.data.poster;
+      video.src = content.data.src;
+      video.setAttribute("aria-label", content.data.alt);
+      content.element = document.createElement("div");
+      content.element.className = "pswp__content md-video-slide";
+      content.element.appendChild(video);
+    });
+    ["isContentZoomable", "useContentPlaceholder"].forEach(function (name) {
+      lightbox.addFilter(name, function (value, content) { return content.type === "video" ? false : value; });
+    });
+    lightbox.on("pointerDown", function (event) {
+      if (event.originalEvent.target.closest("video")) event.preventDefault();
+    });
+    // The clip shown plays (the visitor asked for it), and stops when it is no longer shown.
+    function videoOf(content) {
+      return content && content.type === "video" && content.element ? content.element.querySelector("video") : null;
+    }
+    lightbox.on("contentActivate", function (event) {
+      var video = videoOf(event.content);
+      if (video) video.play().catch(function () {});  // the browser may want a press on play
+    });
+    lightbox.on("contentDeactivate", function (event) {
+      var video = videoOf(event.content);
+      if (video) video.pause();
+    });
+    lightbox.on("close", function () {
+      var root = lightbox.pswp && lightbox.pswp.element;
+      if (root) Array.prototype.forEach.call(root.querySelectorAll("video"), function (v) { v.pause(); });
+    });
   }
 
   // Where a picture of another page stands: its page, at its cell.
@@ -172,6 +221,7 @@
       errorMsg: text.error
     });
 
+    addVideo(lightbox);
     lightbox.on("uiRegister", function () {
       var parts = window.pictalonViewerParts || {};
       addCaption(lightbox.pswp);

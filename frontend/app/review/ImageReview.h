@@ -129,6 +129,7 @@ private:
   // The details key of the image whose texts the boxes hold (empty: none), and its full pixel size.
   std::string currentSection_;
   QSize currentSize_;
+  QString currentLength_;  // a clip's length ("0:03"), shown beside its size
 };
 
 }  // namespace pictalon

@@ -14,6 +14,7 @@
 #include "Albums.h"
 #include "ImageDetails.h"
 #include "NonVis.h"
+#include "MediaFiles.h"
 #include "PhotoMetadata.h"
 #include "ReviewAlbums.h"
 #include "Picture.h"
@@ -77,6 +78,7 @@ void TfrmImageReview::ShowDetailsState() {
 void TfrmImageReview::ClearSelectionState() {
   currentSection_.clear();
   currentSize_ = QSize();
+  currentLength_.clear();
   preview_->Cancel();
   imgSelect->clear();
   for (QLineEdit* edit : {ebTitle, ebRef, ebSize}) edit->clear();
@@ -105,7 +107,8 @@ bool TfrmImageReview::ebTitleKeyDown(QKeyEvent* key) {
 }
 
 QString TfrmImageReview::PixelSizeText() const {
-  return QString::number(currentSize_.width()) + " x " + QString::number(currentSize_.height());
+  return QString::number(currentSize_.width()) + " x " + QString::number(currentSize_.height()) +
+         (currentLength_.isEmpty() ? QString() : ", " + currentLength_);
 }
 
 void TfrmImageReview::lvThumbsSelectItem(const QItemSelection& selected) {
@@ -124,6 +127,7 @@ void TfrmImageReview::lvThumbsSelectItem(const QItemSelection& selected) {
   // A picture that cannot be read any more leaves its details alone (the error is reported). The
   // size comes from its header at once, the preview from a thread of its own when it is decoded.
   currentSize_ = PictureSize(item.path);
+  if (MediaKindOf(item.path) == TMediaKind::Video) currentLength_ = QString::fromStdString(PhotoMetadata(item.path).length);
   preview_->Request(item.path, {kPreviewBox, kPreviewBox});
 
   lvAlbums->FollowRow(selected.indexes().front().row());
