@@ -174,6 +174,24 @@ Vergleichen Sie ihn mit dem, den Ihr Webhoster angibt. Diesem Server vertrauen u
         <source>Cannot start a thumbnail worker: %1</source>
         <translation>Für die Miniaturbilder kann kein Arbeits-Thread gestartet werden: %1</translation>
     </message>
+    <message>
+        <source>Cannot read the file</source>
+        <translation>Die Datei kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>pictalon::TAlbumList</name>
+    <message>
+        <source>Albums</source>
+        <translation>Alben</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n photos</source>
+        <translation>
+            <numerusform>%1: %n Foto</numerusform>
+            <numerusform>%1: %n Fotos</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>pictalon::TEditorPage</name>
@@ -403,6 +421,55 @@ und ob er mit HTML-Dateien verknüpft ist.</translation>
         <source>Order:</source>
         <translation>Reihenfolge:</translation>
     </message>
+    <message>
+        <source>Include sub-folders as albums</source>
+        <translation>Unterordner als Alben aufnehmen</translation>
+    </message>
+    <message>
+        <source>Every folder below the images folder that holds photos becomes an album with pages of its own</source>
+        <translation>Jeder Ordner unter dem Bildordner, der Fotos enthält, wird ein Album mit eigenen Seiten</translation>
+    </message>
+    <message>
+        <source>Include HEIC photos and videos</source>
+        <translation>HEIC-Fotos und Videos aufnehmen</translation>
+    </message>
+    <message>
+        <source>Phone photos (.heic, .heif) and video clips (.mp4, .mov, .m4v) join the JPEG images when the images are copied to the output folder</source>
+        <translation>Handyfotos (.heic, .heif) und Videoclips (.mp4, .mov, .m4v) kommen zu den JPEG-Bildern hinzu, wenn die Bilder in den Ausgabeordner kopiert werden</translation>
+    </message>
+    <message>
+        <source>Albums are made for Modern pages only (&quot;Page style:&quot; on Gallery Options).</source>
+        <translation>Alben gibt es nur für moderne Seiten („Seitenstil:“ unter Galerieoptionen).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n HEIC photos and clips left out: the pages can show them only as copies (&quot;Copy images to output folder&quot; on Gallery Options).</source>
+        <translation>
+            <numerusform>%n HEIC-Foto oder Clip nicht aufgenommen: Die Seiten können sie nur als Kopien zeigen („Bilder in den Ausgabeordner kopieren“ unter Galerieoptionen).</numerusform>
+            <numerusform>%n HEIC-Fotos und Clips nicht aufgenommen: Die Seiten können sie nur als Kopien zeigen („Bilder in den Ausgabeordner kopieren“ unter Galerieoptionen).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No photos or clips found/selected</source>
+        <translation>Keine Fotos oder Clips gefunden/ausgewählt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n photos and clips selected</source>
+        <translation>
+            <numerusform>%n Foto oder Clip ausgewählt</numerusform>
+            <numerusform>%n Fotos und Clips ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 in %n albums</source>
+        <translation>
+            <numerusform>%1 in %n Album</numerusform>
+            <numerusform>%1 in %n Alben</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Photos and Videos (*.jpg *.JPG *.heic *.HEIC *.heif *.HEIF *.mp4 *.MP4 *.mov *.MOV *.m4v *.M4V)</source>
+        <translation>Fotos und Videos (*.jpg *.JPG *.heic *.HEIC *.heif *.HEIF *.mp4 *.MP4 *.mov *.MOV *.m4v *.M4V)</translation>
+    </message>
 </context>
 <context>
     <name>pictalon::TGalleryOptionsPage</name>
@@ -565,6 +632,10 @@ und ob er mit HTML-Dateien verknüpft ist.</translation>
         <source>These pictures could not be resized and were copied as they are, at full size:</source>
         <translation>Diese Bilder konnten nicht verkleinert werden und wurden unverändert in voller Größe kopiert:</translation>
     </message>
+    <message>
+        <source>These files were left out of the pages, as no copy a browser can show could be made of them:</source>
+        <translation>Diese Dateien wurden nicht in die Seiten aufgenommen, da sich keine Kopie erstellen ließ, die ein Browser anzeigen kann:</translation>
+    </message>
 </context>
 <context>
     <name>pictalon::TGraphicOptionsPage</name>
@@ -711,6 +782,18 @@ wählen möchten, klicken Sie zum Fortfahren auf „Ja“</translation>
     <message>
         <source>Cannot release %1</source>
         <translation>%1 kann nicht freigegeben werden</translation>
+    </message>
+    <message>
+        <source>it holds no video</source>
+        <translation>sie enthält kein Video</translation>
+    </message>
+    <message>
+        <source>the video is too large</source>
+        <translation>das Video ist zu groß</translation>
+    </message>
+    <message>
+        <source>the video could not be decoded</source>
+        <translation>das Video konnte nicht gelesen werden</translation>
     </message>
 </context>
 <context>
