@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "HeicDecoding.h"
 #include "Helpers.h"
@@ -119,10 +120,11 @@ std::string StampOf(const struct ::stat& info) {
 
 std::vector<std::string> WithoutLeftOut(const std::vector<std::string>& images,
                                         const std::vector<TLeftOutFile>& leftOut) {
+  std::set<std::string> gone;  // a damaged card may leave out thousands
+  for (const TLeftOutFile& file : leftOut) gone.insert(file.file);
   std::vector<std::string> kept;
   for (const std::string& image : images)
-    if (std::none_of(leftOut.begin(), leftOut.end(), [&](const TLeftOutFile& file) { return file.file == image; }))
-      kept.push_back(image);
+    if (!gone.count(image)) kept.push_back(image);
   return kept;
 }
 
