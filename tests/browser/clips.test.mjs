@@ -16,21 +16,10 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
+import { env, launchChromium, makeProgramFolder, openPage, requirePackage, testDir } from "./support.mjs";
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set; run this test through CTest`);
-  return value;
-};
-const programDir = env("PICTALON_PROGRAM_DIR");
-const testDir = env("BROWSER_TEST_DIR");
 const clips = env("PICTALON_TEST_CLIPS");
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const { chromium } = createRequire(path.join(testDir, "package.json"))("playwright-core");
-const chromiumArgs = ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                      "--disable-component-update", "--disable-sync"];
 
 function setSlot(record, offset, text) {
   const bytes = Buffer.from(text, "utf8");
@@ -44,16 +33,7 @@ let browser;
 
 before(async () => {
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), "pictalon-clips-"));
-  const program = path.join(workDir, "Pictalon");
-  fs.mkdirSync(program);
-  for (const file of [env("PICTGEN"), env("PICTGEN_ENGINE")]) fs.copyFileSync(file, path.join(program, path.basename(file)));
-  fs.chmodSync(path.join(program, path.basename(env("PICTGEN"))), 0o755);
-  for (const folder of ["Data", "Templates"])
-    fs.cpSync(path.join(programDir, folder), path.join(program, folder), {
-      recursive: true,
-      filter: (source) => path.relative(path.join(programDir, "Data"), source) !== "User",
-    });
-  execFileSync(env("MAKE_SAMPLE_GALLERY"), [program], { stdio: "inherit" });
+  const program = makeProgramFolder(workDir);
 
   // Two photos, the clip with sound, the portrait clip, and a harbour walk made of a sample photo
   // (a slow pan with a tone), as a phone's folder holds them.
@@ -80,7 +60,7 @@ before(async () => {
   fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(
     "\r\n[Pictalon]\r\nResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nHeicAndVideo=1\r\n")]));
   firstPage = pathToFileURL(execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim()).href;
-  browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs, headless: true });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -106,12 +86,9 @@ describe("video clips in a Modern gallery", () => {
 
   for (const screen of screens) {
     test(`on a ${screen.name} a clip's cell shows its mark and length, and a click plays it`, async () => {
-      const context = await browser.newContext(screen);
-      const page = await context.newPage();
+      const { name, ...contextOptions } = screen;
       const errors = [];
-      page.on("pageerror", (error) => errors.push(String(error)));
-      page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-      await page.goto(firstPage, { waitUntil: "load" });
+      const page = await openPage(browser, firstPage, { ...contextOptions, errors, label: name });
 
       const cells = await page.evaluate(() => [...document.querySelectorAll(".md-clip")].map((cell) => {
         const link = cell.querySelector("a[data-pswp-width]");
@@ -136,7 +113,7 @@ describe("video clips in a Modern gallery", () => {
         assert.equal(cell.lengthColour, "rgb(255, 255, 255)");
       }
 
-      const axe = createRequire(path.join(testDir, "package.json"))("axe-core");
+      const axe = requirePackage("axe-core");
       await page.addScriptTag({ content: axe.source });
       const violations = await page.evaluate(async () =>
         (await window.axe.run(document, { preload: false })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
@@ -174,7 +151,7 @@ describe("video clips in a Modern gallery", () => {
         const v = document.getElementById("clip-played");
         return !v || v.paused;
       }, null, { timeout: 10000 });
-      await context.close();
+      await page.context().close();
       assert.deepEqual(errors, []);
     });
   }
