@@ -16,7 +16,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { launchChromium, makeProgramFolder, openPage, requirePackage } from "./support.mjs";
+import { generateGallery, launchChromium, makeProgramFolder, openPage, requirePackage, setSlot } from "./support.mjs";
 
 // The tree: photos in the root; a year without photos of its own holding two albums, one of two
 // pages, with a photo name in both; another album; an empty and a hidden folder; a link back up.
@@ -38,12 +38,6 @@ const tree = [
   [".hidden/13-hidden.jpg", "03-lake-at-dawn.jpg", "2024:01:01 00:00:00"],
 ];
 const albumPhotos = { "Spring Walk": 7, "Zürich, Summer": 2 };
-
-function setSlot(record, offset, text) {
-  const bytes = Buffer.from(text, "utf8");
-  record[offset] = bytes.length;
-  bytes.copy(record, offset + 1);
-}
 
 let workDir;
 let output;
@@ -68,21 +62,17 @@ before(async () => {
   // The sample gallery's settings with texts of its own and no back link, 3 x 2 at Fixed Width
   // 240, web copies, ordered by time taken.
   output = path.join(workDir, "site");
-  const record = Buffer.from(fs.readFileSync(path.join(program, "Data", "User", "Sample.pgs")));
-  setSlot(record, 0, "Our Photos");
-  setSlot(record, 256, "Our walks and travels, a folder for each year and each trip.");
-  for (const offset of [512, 768, 1024, 1280, 4096]) setSlot(record, offset, "");
-  setSlot(record, 3328, photos);
-  setSlot(record, 3840, output);
-  record.writeInt32LE(3, 4352);
-  record.writeInt32LE(2, 4356);
-  record.writeInt32LE(240, 4360);
-  record[4376] = 2;
-  record[4383] = 1;
-  const gallery = path.join(program, "Data", "User", "Tree.pgs");
-  const tail = "ResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nOrder=date\r\nAlbums=1\r\n";
-  fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(`\r\n[Pictalon]\r\n${tail}`)]));
-  const printed = execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim();
+  const printed = generateGallery(program, "Tree", {
+    photos,
+    output,
+    width: 240,
+    tail: "ResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nOrder=date\r\nAlbums=1\r\n",
+    edit: (record) => {
+      setSlot(record, 0, "Our Photos");
+      setSlot(record, 256, "Our walks and travels, a folder for each year and each trip.");
+      for (const offset of [512, 768, 1024, 1280, 4096]) setSlot(record, offset, "");
+    },
+  });
   assert.equal(printed, path.join(output, "gallery1.html"), "pictgen prints the root's first page");
   firstPage = pathToFileURL(printed).href;
   browser = await launchChromium();

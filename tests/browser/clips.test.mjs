@@ -17,15 +17,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { env, launchChromium, makeProgramFolder, openPage, requirePackage, testDir } from "./support.mjs";
+import {
+  env, generateGallery, launchChromium, makeProgramFolder, openPage, requirePackage, testDir,
+} from "./support.mjs";
 
 const clips = env("PICTALON_TEST_CLIPS");
-
-function setSlot(record, offset, text) {
-  const bytes = Buffer.from(text, "utf8");
-  record[offset] = bytes.length;
-  bytes.copy(record, offset + 1);
-}
 
 let workDir;
 let firstPage;
@@ -48,18 +44,13 @@ before(async () => {
                           "-map", "[v]", "-map", "1:a", "-t", "4", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
                           path.join(photos, "04-harbour-walk.mov")]);
 
-  const record = Buffer.from(fs.readFileSync(path.join(program, "Data", "User", "Sample.pgs")));
-  setSlot(record, 3328, photos);
-  setSlot(record, 3840, path.join(workDir, "out"));
-  record.writeInt32LE(3, 4352);  // columns
-  record.writeInt32LE(2, 4356);  // rows
-  record.writeInt32LE(300, 4360);  // fixed width
-  record[4376] = 2;
-  record[4383] = 1;  // copy images
-  const gallery = path.join(program, "Data", "User", "Clips.pgs");
-  fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(
-    "\r\n[Pictalon]\r\nResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nHeicAndVideo=1\r\n")]));
-  firstPage = pathToFileURL(execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim()).href;
+  const printed = generateGallery(program, "Clips", {
+    photos,
+    output: path.join(workDir, "out"),
+    width: 300,
+    tail: "ResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nHeicAndVideo=1\r\n",
+  });
+  firstPage = pathToFileURL(printed).href;
   browser = await launchChromium();
 });
 

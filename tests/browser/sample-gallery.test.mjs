@@ -22,7 +22,9 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { launchChromium, makeProgramFolder, openPage, requirePackage, testDir } from "./support.mjs";
+import {
+  generateGallery, launchChromium, makeProgramFolder, openPage, requirePackage, setSlot, testDir,
+} from "./support.mjs";
 
 // Settings of a gallery file that decide what the pages look like (offsets of the record).
 function readGallerySettings(file) {
@@ -282,13 +284,6 @@ function exifOrientationSegment(orientation) {
   return Buffer.concat([Buffer.from([0xff, 0xe1, length >> 8, length & 0xff]), payload]);
 }
 
-// Stores text in a string slot of a settings record.
-function setSlot(record, offset, text) {
-  const bytes = Buffer.from(text, "utf8");
-  record[offset] = bytes.length;
-  bytes.copy(record, offset + 1);
-}
-
 // The sample photos and one portrait photo stored on its side (the birch wood turned a quarter
 // anticlockwise, tagged to be turned back), made once. The sunset photo carries what a camera
 // writes, its position too; its description holds markup characters.
@@ -314,22 +309,9 @@ function samplePhotosWithPortrait() {
 }
 
 // Generates a 3 x 2 gallery of those photos (or of the folder photos) at Fixed Width width,
-// copied into output, with the sample gallery's texts and these tail lines, after edit has
-// changed the settings record as it likes; returns the path of its first page.
-function generateWebGallery(name, output, width, tail, { photos, edit } = {}) {
-  const record = Buffer.from(fs.readFileSync(path.join(program, "Data", "User", "Sample.pgs")));
-  setSlot(record, 3328, photos ?? samplePhotosWithPortrait());
-  setSlot(record, 3840, output);
-  record.writeInt32LE(3, 4352);
-  record.writeInt32LE(2, 4356);
-  record.writeInt32LE(width, 4360);
-  record[4376] = 2;
-  record[4383] = 1;
-  edit?.(record);
-  const gallery = path.join(program, "Data", "User", `${name}.pgs`);
-  fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(`\r\n[Pictalon]\r\n${tail}`)]));
-  return execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim();
-}
+// copied into output, as generateGallery does; returns the path of its first page.
+const generateWebGallery = (name, output, width, tail, { photos, edit } = {}) =>
+  generateGallery(program, name, { photos: photos ?? samplePhotosWithPortrait(), output, width, tail, edit });
 
 describe("a gallery with web copies in the browser", () => {
   let visit;

@@ -56,6 +56,32 @@ export function makeProgramFolder(workDir, folders = ["Data", "Templates"]) {
   return program;
 }
 
+// Stores text in a string slot of a settings record.
+export function setSlot(record, offset, text) {
+  const bytes = Buffer.from(text, "utf8");
+  record[offset] = bytes.length;
+  bytes.copy(record, offset + 1);
+}
+
+// Generates a 3 x 2 gallery of the folder photos at Fixed Width width, copied into output, with
+// the sample gallery's texts and these tail lines, after edit has changed the settings record as
+// it likes; its gallery file is program's Data/User/<name>.pgs. Returns the path of its first
+// page, as pictgen prints it.
+export function generateGallery(program, name, { photos, output, width, tail, edit }) {
+  const record = Buffer.from(fs.readFileSync(path.join(program, "Data", "User", "Sample.pgs")));
+  setSlot(record, 3328, photos);
+  setSlot(record, 3840, output);
+  record.writeInt32LE(3, 4352); // columns
+  record.writeInt32LE(2, 4356); // rows
+  record.writeInt32LE(width, 4360);
+  record[4376] = 2; // Fixed Width
+  record[4383] = 1; // copy the images
+  edit?.(record);
+  const gallery = path.join(program, "Data", "User", `${name}.pgs`);
+  fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(`\r\n[Pictalon]\r\n${tail}`)]));
+  return execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim();
+}
+
 // Opens url in a page of a fresh browser context (contextOptions as Playwright takes them:
 // viewport, deviceScaleFactor, ...) and collects into errors, each led by label, what the console
 // reports as an error, the page's uncaught errors and the requests that fail.
