@@ -21,6 +21,7 @@
 #include "NonVis.h"
 #include "Platform.h"
 #include "QtTestMain.h"
+#include "RecordingDialogs.h"
 #include "ReviewPopup.h"
 #include "TestSupport.h"
 #include "ThumbList.h"
@@ -34,23 +35,8 @@
 using namespace pictalon;
 using test::MakeJpeg;
 using test::ReadFile;
+using test::TRecordingDialogs;
 using test::TempDir;
-
-namespace {
-
-// Dialogs answered by the test; the screen is the test's.
-class FakeDialogs : public TDialogService {
-public:
-  void ErrorBox(QWidget*, const QString& text) override { errors << text; }
-  void GeneralErrorBox(QWidget*, const QString& text) override { errors << text; }
-  void Show(QWidget& window) override { window.show(); }
-  QRect ScreenGeometry(QWidget*) override { return screen; }
-
-  QStringList errors;
-  QRect screen{0, 0, 1024, 768};
-};
-
-}  // namespace
 
 class ImageReviewTest : public QObject {
   Q_OBJECT
@@ -61,12 +47,12 @@ private:
     TempDir dir;
     test::ProgramFolderOverride program{dir.path()};
     TdmNonVis dm;
-    FakeDialogs* dialogs;
+    TRecordingDialogs* dialogs;
     test::TFixedWizard wizard;
     std::unique_ptr<TfrmImageReview> window;
 
     Fixture() {
-      auto service = std::make_unique<FakeDialogs>();
+      auto service = std::make_unique<TRecordingDialogs>();
       dialogs = service.get();
       dm.SetDialogService(std::move(service));
       wizard.gallery = dir.path() + "Data/User/Holiday.pgs";

@@ -12,6 +12,7 @@
 #include "ImageReview.h"
 #include "NonVis.h"
 #include "QtTestMain.h"
+#include "RecordingDialogs.h"
 #include "ReviewAlbums.h"
 #include "ThumbList.h"
 #include "TestJpeg.h"
@@ -21,15 +22,6 @@
 using namespace pictalon;
 
 namespace {
-
-class FakeDialogs : public TDialogService {
-public:
-  void ErrorBox(QWidget*, const QString& text) override { errors << text; }
-  void GeneralErrorBox(QWidget*, const QString& text) override { errors << text; }
-  void Show(QWidget& window) override { window.show(); }
-  QRect ScreenGeometry(QWidget*) override { return {0, 0, 1024, 768}; }
-  QStringList errors;
-};
 
 // Photos of the images folder, two albums in a year folder that has none of its own, and a name
 // ("a.jpg") in the root and in both albums; listed as the Gallery Images page lists a tree.
@@ -41,7 +33,7 @@ struct Fixture {
   std::unique_ptr<TfrmImageReview> window;
 
   explicit Fixture(const std::vector<std::string>& names) {
-    dm.SetDialogService(std::make_unique<FakeDialogs>());
+    dm.SetDialogService(std::make_unique<test::TRecordingDialogs>());
     wizard.gallery = dir.path() + "Data/User/Tree.pgs";
     wizard.imageFolder = dir.path() + "photos";
     std::vector<std::string> images;

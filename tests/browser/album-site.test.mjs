@@ -15,21 +15,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { fileURLToPath, pathToFileURL } from "node:url";
-
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set; run this test through CTest`);
-  return value;
-};
-const programDir = env("PICTALON_PROGRAM_DIR");
-const testDir = env("BROWSER_TEST_DIR");
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const requireHere = createRequire(path.join(testDir, "package.json"));
-const { chromium } = requireHere("playwright-core");
-const chromiumArgs = ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                      "--disable-component-update", "--disable-sync"];
+import { generateGallery, launchChromium, makeProgramFolder, openPage, requirePackage, setSlot } from "./support.mjs";
 
 // The tree: photos in the root; a year without photos of its own holding two albums, one of two
 // pages, with a photo name in both; another album; an empty and a hidden folder; a link back up.
@@ -52,12 +39,6 @@ const tree = [
 ];
 const albumPhotos = { "Spring Walk": 7, "Zürich, Summer": 2 };
 
-function setSlot(record, offset, text) {
-  const bytes = Buffer.from(text, "utf8");
-  record[offset] = bytes.length;
-  bytes.copy(record, offset + 1);
-}
-
 let workDir;
 let output;
 let firstPage;
@@ -66,16 +47,7 @@ const errors = [];
 
 before(async () => {
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), "pictalon-albums-"));
-  const program = path.join(workDir, "Pictalon");
-  fs.mkdirSync(program);
-  for (const file of [env("PICTGEN"), env("PICTGEN_ENGINE")]) fs.copyFileSync(file, path.join(program, path.basename(file)));
-  fs.chmodSync(path.join(program, path.basename(env("PICTGEN"))), 0o755);
-  for (const folder of ["Data", "Templates"])
-    fs.cpSync(path.join(programDir, folder), path.join(program, folder), {
-      recursive: true,
-      filter: (source) => path.relative(path.join(programDir, "Data"), source) !== "User",
-    });
-  execFileSync(env("MAKE_SAMPLE_GALLERY"), [program], { stdio: "inherit" });
+  const program = makeProgramFolder(workDir);
 
   const photos = path.join(workDir, "photos");
   for (const [name, sample, taken] of tree) {
@@ -90,24 +62,20 @@ before(async () => {
   // The sample gallery's settings with texts of its own and no back link, 3 x 2 at Fixed Width
   // 240, web copies, ordered by time taken.
   output = path.join(workDir, "site");
-  const record = Buffer.from(fs.readFileSync(path.join(program, "Data", "User", "Sample.pgs")));
-  setSlot(record, 0, "Our Photos");
-  setSlot(record, 256, "Our walks and travels, a folder for each year and each trip.");
-  for (const offset of [512, 768, 1024, 1280, 4096]) setSlot(record, offset, "");
-  setSlot(record, 3328, photos);
-  setSlot(record, 3840, output);
-  record.writeInt32LE(3, 4352);
-  record.writeInt32LE(2, 4356);
-  record.writeInt32LE(240, 4360);
-  record[4376] = 2;
-  record[4383] = 1;
-  const gallery = path.join(program, "Data", "User", "Tree.pgs");
-  const tail = "ResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nOrder=date\r\nAlbums=1\r\n";
-  fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(`\r\n[Pictalon]\r\n${tail}`)]));
-  const printed = execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim();
+  const printed = generateGallery(program, "Tree", {
+    photos,
+    output,
+    width: 240,
+    tail: "ResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nOrder=date\r\nAlbums=1\r\n",
+    edit: (record) => {
+      setSlot(record, 0, "Our Photos");
+      setSlot(record, 256, "Our walks and travels, a folder for each year and each trip.");
+      for (const offset of [512, 768, 1024, 1280, 4096]) setSlot(record, offset, "");
+    },
+  });
   assert.equal(printed, path.join(output, "gallery1.html"), "pictgen prints the root's first page");
   firstPage = pathToFileURL(printed).href;
-  browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs, headless: true });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -115,19 +83,8 @@ after(async () => {
   if (workDir) fs.rmSync(workDir, { recursive: true, force: true });
 });
 
-async function open(url, width, height, scale = 1) {
-  const page = await (await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale })).newPage();
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(`${url}: ${message.text()}`);
-  });
-  page.on("pageerror", (error) => errors.push(`${url}: ${error}`));
-  page.on("requestfailed", (request) => {
-    const reason = request.failure()?.errorText;
-    if (reason !== "net::ERR_ABORTED") errors.push(`${url}: failed ${request.url()} ${reason}`);
-  });
-  await page.goto(url, { waitUntil: "load" });
-  return page;
-}
+const open = (url, width, height, scale = 1) =>
+  openPage(browser, url, { viewport: { width, height }, deviceScaleFactor: scale, errors, label: url });
 
 const htmlFiles = (folder) =>
   fs.readdirSync(folder, { recursive: true }).filter((name) => name.endsWith(".html")).map((name) => path.join(folder, name)).sort();
@@ -209,7 +166,7 @@ describe("a gallery of albums in the browser", () => {
   });
 
   test("axe-core finds no violation on the root, the year and an album", async () => {
-    const axe = requireHere("axe-core");
+    const axe = requirePackage("axe-core");
     const page = await open(firstPage, 1366, 900);
     for (const link of [null, "2025", "Spring Walk"]) {
       if (link) await page.getByRole("link", { name: link, exact: true }).click();

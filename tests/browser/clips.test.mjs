@@ -16,27 +16,12 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
+import {
+  env, generateGallery, launchChromium, makeProgramFolder, openPage, requirePackage, testDir,
+} from "./support.mjs";
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set; run this test through CTest`);
-  return value;
-};
-const programDir = env("PICTALON_PROGRAM_DIR");
-const testDir = env("BROWSER_TEST_DIR");
 const clips = env("PICTALON_TEST_CLIPS");
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const { chromium } = createRequire(path.join(testDir, "package.json"))("playwright-core");
-const chromiumArgs = ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                      "--disable-component-update", "--disable-sync"];
-
-function setSlot(record, offset, text) {
-  const bytes = Buffer.from(text, "utf8");
-  record[offset] = bytes.length;
-  bytes.copy(record, offset + 1);
-}
 
 let workDir;
 let firstPage;
@@ -44,16 +29,7 @@ let browser;
 
 before(async () => {
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), "pictalon-clips-"));
-  const program = path.join(workDir, "Pictalon");
-  fs.mkdirSync(program);
-  for (const file of [env("PICTGEN"), env("PICTGEN_ENGINE")]) fs.copyFileSync(file, path.join(program, path.basename(file)));
-  fs.chmodSync(path.join(program, path.basename(env("PICTGEN"))), 0o755);
-  for (const folder of ["Data", "Templates"])
-    fs.cpSync(path.join(programDir, folder), path.join(program, folder), {
-      recursive: true,
-      filter: (source) => path.relative(path.join(programDir, "Data"), source) !== "User",
-    });
-  execFileSync(env("MAKE_SAMPLE_GALLERY"), [program], { stdio: "inherit" });
+  const program = makeProgramFolder(workDir);
 
   // Two photos, the clip with sound, the portrait clip, and a harbour walk made of a sample photo
   // (a slow pan with a tone), as a phone's folder holds them.
@@ -68,19 +44,14 @@ before(async () => {
                           "-map", "[v]", "-map", "1:a", "-t", "4", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
                           path.join(photos, "04-harbour-walk.mov")]);
 
-  const record = Buffer.from(fs.readFileSync(path.join(program, "Data", "User", "Sample.pgs")));
-  setSlot(record, 3328, photos);
-  setSlot(record, 3840, path.join(workDir, "out"));
-  record.writeInt32LE(3, 4352);  // columns
-  record.writeInt32LE(2, 4356);  // rows
-  record.writeInt32LE(300, 4360);  // fixed width
-  record[4376] = 2;
-  record[4383] = 1;  // copy images
-  const gallery = path.join(program, "Data", "User", "Clips.pgs");
-  fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(
-    "\r\n[Pictalon]\r\nResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nHeicAndVideo=1\r\n")]));
-  firstPage = pathToFileURL(execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim()).href;
-  browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs, headless: true });
+  const printed = generateGallery(program, "Clips", {
+    photos,
+    output: path.join(workDir, "out"),
+    width: 300,
+    tail: "ResizeCopies=1\r\nLongestSide=1024\r\nPageStyle=modern\r\nHeicAndVideo=1\r\n",
+  });
+  firstPage = pathToFileURL(printed).href;
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -106,12 +77,9 @@ describe("video clips in a Modern gallery", () => {
 
   for (const screen of screens) {
     test(`on a ${screen.name} a clip's cell shows its mark and length, and a click plays it`, async () => {
-      const context = await browser.newContext(screen);
-      const page = await context.newPage();
+      const { name, ...contextOptions } = screen;
       const errors = [];
-      page.on("pageerror", (error) => errors.push(String(error)));
-      page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-      await page.goto(firstPage, { waitUntil: "load" });
+      const page = await openPage(browser, firstPage, { ...contextOptions, errors, label: name });
 
       const cells = await page.evaluate(() => [...document.querySelectorAll(".md-clip")].map((cell) => {
         const link = cell.querySelector("a[data-pswp-width]");
@@ -136,7 +104,7 @@ describe("video clips in a Modern gallery", () => {
         assert.equal(cell.lengthColour, "rgb(255, 255, 255)");
       }
 
-      const axe = createRequire(path.join(testDir, "package.json"))("axe-core");
+      const axe = requirePackage("axe-core");
       await page.addScriptTag({ content: axe.source });
       const violations = await page.evaluate(async () =>
         (await window.axe.run(document, { preload: false })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
@@ -174,7 +142,7 @@ describe("video clips in a Modern gallery", () => {
         const v = document.getElementById("clip-played");
         return !v || v.paused;
       }, null, { timeout: 10000 });
-      await context.close();
+      await page.context().close();
       assert.deepEqual(errors, []);
     });
   }

@@ -15,20 +15,10 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
-
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set; run this test through CTest`);
-  return value;
-};
+import { env, launchChromium, openPage, requirePackage } from "./support.mjs";
 
 const data = path.join(env("PICTALON_PROGRAM_DIR"), "Data");
-const testDir = env("BROWSER_TEST_DIR");
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const require = createRequire(path.join(testDir, "package.json"));
-const { chromium } = require("playwright-core");
 
 // The pictures: the first with all of it, hostile texts included, and a position a careless list
 // might carry; the second with only its camera; the third with nothing.
@@ -77,7 +67,6 @@ let browser;
 const errors = [];
 
 before(async () => {
-  assert.ok(fs.existsSync(chromiumPath), `${chromiumPath} is missing: scripts/install-deps.sh test installs it`);
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), "pictalon-info-"));
   for (const file of ["PhotoSwipe/photoswipe.css", "PhotoSwipe/photoswipe-lightbox.umd.min.js",
                       "PhotoSwipe/photoswipe.umd.min.js", "Modern/info.js", "Modern/modern.css"])
@@ -85,12 +74,7 @@ before(async () => {
   const sample = fs.readdirSync(path.join(data, "Samples")).find((n) => /\.jpe?g$/i.test(n));
   fs.copyFileSync(path.join(data, "Samples", sample), path.join(workDir, "a.jpg"));
   for (const lang of ["en", "de-DE"]) fs.writeFileSync(path.join(workDir, `${lang}.html`), testPage(lang));
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -100,12 +84,8 @@ after(async () => {
 
 // The test page in the language given, the viewer open on the first picture.
 async function openViewer(lang) {
-  const page = await (await browser.newContext({ viewport: { width: 1000, height: 760 } })).newPage();
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(`${lang}: ${message.text()}`);
-  });
-  page.on("pageerror", (error) => errors.push(`${lang}: ${error}`));
-  await page.goto(pathToFileURL(path.join(workDir, `${lang}.html`)).href, { waitUntil: "load" });
+  const url = pathToFileURL(path.join(workDir, `${lang}.html`)).href;
+  const page = await openPage(browser, url, { viewport: { width: 1000, height: 760 }, errors, label: lang });
   await page.click("#open");
   await page.locator(".pswp--open .pswp__button--md-info-button").waitFor();
   return page;
@@ -196,7 +176,7 @@ describe("the viewer's information panel", () => {
     const page = await openViewer("en");
     await page.keyboard.press("i");
     assert.equal((await seen(page)).panel.shown, true);
-    await page.addScriptTag({ content: require("axe-core").source });
+    await page.addScriptTag({ content: requirePackage("axe-core").source });
     const violations = await page.evaluate(async () =>
       (await window.axe.run(document, { preload: false })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
     assert.deepEqual(violations, []);

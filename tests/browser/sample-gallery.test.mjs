@@ -21,29 +21,10 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { fileURLToPath, pathToFileURL } from "node:url";
-
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set; run this test through CTest`);
-  return value;
-};
-
-const programDir = env("PICTALON_PROGRAM_DIR");
-const testDir = env("BROWSER_TEST_DIR");
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const { chromium } = createRequire(path.join(testDir, "package.json"))("playwright-core");
-
-// The flags that let Debian's Chromium run headless as root in a bare container.
-const chromiumArgs = [
-  "--no-sandbox",
-  "--disable-gpu",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
+import {
+  generateGallery, launchChromium, makeProgramFolder, openPage, requirePackage, setSlot, testDir,
+} from "./support.mjs";
 
 // Settings of a gallery file that decide what the pages look like (offsets of the record).
 function readGallerySettings(file) {
@@ -81,21 +62,8 @@ let browser;
 const pages = new Map(); // gallery page URL -> what was seen there
 
 before(async () => {
-  assert.ok(fs.existsSync(chromiumPath), `${chromiumPath} is missing: scripts/install-deps.sh test installs it`);
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), "pictalon-browser-"));
-  // A private program folder: the generated pages and copies stay out of the build and source.
-  program = path.join(workDir, "Pictalon");
-  fs.mkdirSync(program);
-  for (const file of [env("PICTGEN"), env("PICTGEN_ENGINE")])
-    fs.copyFileSync(file, path.join(program, path.basename(file)));
-  fs.chmodSync(path.join(program, path.basename(env("PICTGEN"))), 0o755);
-  for (const folder of ["Data", "Templates", "Guide"])
-    fs.cpSync(path.join(programDir, folder), path.join(program, folder), {
-      recursive: true,
-      filter: (source) => path.relative(path.join(programDir, "Data"), source) !== "User",
-    });
-
-  execFileSync(env("MAKE_SAMPLE_GALLERY"), [program], { stdio: "inherit" });
+  program = makeProgramFolder(workDir, ["Data", "Templates", "Guide"]);
   const galleryFile = path.join(program, "Data", "User", "Sample.pgs");
   settings = readGallerySettings(galleryFile);
   samples = fs.readdirSync(path.join(program, "Data", "Samples")).filter((n) => /\.jpe?g$/i.test(n));
@@ -103,7 +71,7 @@ before(async () => {
   const printed = execFileSync(path.join(program, "pictgen"), [galleryFile], { encoding: "utf8" });
   assert.equal(printed.trim(), path.join(program, "Output", "gallery1.html"), "pictgen prints the first page");
 
-  browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs, headless: true });
+  browser = await launchChromium();
   const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
   const page = await context.newPage();
 
@@ -316,13 +284,6 @@ function exifOrientationSegment(orientation) {
   return Buffer.concat([Buffer.from([0xff, 0xe1, length >> 8, length & 0xff]), payload]);
 }
 
-// Stores text in a string slot of a settings record.
-function setSlot(record, offset, text) {
-  const bytes = Buffer.from(text, "utf8");
-  record[offset] = bytes.length;
-  bytes.copy(record, offset + 1);
-}
-
 // The sample photos and one portrait photo stored on its side (the birch wood turned a quarter
 // anticlockwise, tagged to be turned back), made once. The sunset photo carries what a camera
 // writes, its position too; its description holds markup characters.
@@ -348,22 +309,9 @@ function samplePhotosWithPortrait() {
 }
 
 // Generates a 3 x 2 gallery of those photos (or of the folder photos) at Fixed Width width,
-// copied into output, with the sample gallery's texts and these tail lines, after edit has
-// changed the settings record as it likes; returns the path of its first page.
-function generateWebGallery(name, output, width, tail, { photos, edit } = {}) {
-  const record = Buffer.from(fs.readFileSync(path.join(program, "Data", "User", "Sample.pgs")));
-  setSlot(record, 3328, photos ?? samplePhotosWithPortrait());
-  setSlot(record, 3840, output);
-  record.writeInt32LE(3, 4352);
-  record.writeInt32LE(2, 4356);
-  record.writeInt32LE(width, 4360);
-  record[4376] = 2;
-  record[4383] = 1;
-  edit?.(record);
-  const gallery = path.join(program, "Data", "User", `${name}.pgs`);
-  fs.writeFileSync(gallery, Buffer.concat([record, Buffer.from(`\r\n[Pictalon]\r\n${tail}`)]));
-  return execFileSync(path.join(program, "pictgen"), [gallery], { encoding: "utf8" }).trim();
-}
+// copied into output, as generateGallery does; returns the path of its first page.
+const generateWebGallery = (name, output, width, tail, { photos, edit } = {}) =>
+  generateGallery(program, name, { photos: photos ?? samplePhotosWithPortrait(), output, width, tail, edit });
 
 describe("a gallery with web copies in the browser", () => {
   let visit;
@@ -412,21 +360,8 @@ describe("a Modern gallery in the browser", () => {
   const errors = [];
 
   // Opens page 1 (or url) in a fresh page of the given viewport, collecting console errors.
-  async function openFirstPage(width, height, { scale = 1, url = firstPageUrl } = {}) {
-    const page = await (await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale })).newPage();
-    page.on("console", (message) => {
-      if (message.type() === "error") errors.push(`${width}: ${message.text()}`);
-    });
-    page.on("pageerror", (error) => errors.push(`${width}: ${error}`));
-    // A request the test cuts short by closing the page (a neighbour the viewer loads ahead) is
-    // no failure of the gallery.
-    page.on("requestfailed", (request) => {
-      const reason = request.failure()?.errorText;
-      if (reason !== "net::ERR_ABORTED") errors.push(`${width}: failed ${request.url()} ${reason}`);
-    });
-    await page.goto(url, { waitUntil: "load" });
-    return page;
-  }
+  const openFirstPage = (width, height, { scale = 1, url = firstPageUrl } = {}) =>
+    openPage(browser, url, { viewport: { width, height }, deviceScaleFactor: scale, errors, label: width });
 
   // Waits until the viewer is open and its opening animation (a third of a second) has ended,
   // after which keys act.
@@ -630,7 +565,7 @@ describe("a Modern gallery in the browser", () => {
     for (const text of [seen.text, list])
       assert.doesNotMatch(text, /\b48(\.8|°|\s*deg)|\b2(\.29|°|\s*deg)|GPS|latitude|longitude/i);
 
-    const axe = createRequire(path.join(testDir, "package.json"))("axe-core");
+    const axe = requirePackage("axe-core");
     await page.addScriptTag({ content: axe.source });
     const violations = await page.evaluate(async () =>
       (await window.axe.run(document, { preload: false })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
@@ -661,7 +596,7 @@ describe("a Modern gallery in the browser", () => {
   });
 
   test("axe-core finds no violation, on either page", async () => {
-    const axe = createRequire(path.join(testDir, "package.json"))("axe-core");
+    const axe = requirePackage("axe-core");
     const page = await openFirstPage(1366, 900);
     for (const url of [firstPageUrl, firstPageUrl.replace(/gallery1\.html$/, "gallery2.html")]) {
       await page.goto(url, { waitUntil: "load" });

@@ -5,7 +5,6 @@
 // video, and the viewer's list marks it; in Classic pages the poster links the web copy.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "EngineFixture.h"
@@ -17,17 +16,12 @@
 namespace pictalon::test {
 namespace {
 
-namespace fs = std::filesystem;
 const std::string kClips = PICTALON_TEST_CLIPS "/";
 
 class ClipPageTest : public EngineTest {
 protected:
   ClipPageTest() {
-    const fs::path data = PICTALON_DATA_DIR;
-    fs::create_directories(dir.path() + "Templates");
-    fs::copy(data / "Templates" / kModernTemplateName, dir.path() + "Templates/" + kModernTemplateName);
-    fs::copy(data / "Data" / "Modern", dir.path() + "Data/Modern", fs::copy_options::recursive);
-    fs::copy(data / "Data" / "PhotoSwipe", dir.path() + "Data/PhotoSwipe", fs::copy_options::recursive);
+    CopyModernFiles(PICTALON_DATA_DIR);
     SetTemplate("classic <#gallery>");
     run.settings.OutputFolder.set(Out());
     run.settings.ScalingMode = 2;

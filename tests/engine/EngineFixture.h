@@ -5,6 +5,7 @@
 // with the settings of a new gallery.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "EngineUi.h"
 #include "GalleryFile.h"
 #include "GenerationRun.h"
+#include "Helpers.h"
 #include "Platform.h"
 #include "TestSupport.h"
 #include "TypeDef.h"
@@ -54,6 +56,15 @@ protected:
     return dir.write("photos/" + name, MakeJpeg(width, height));
   }
   void SetTemplate(const std::string& text) const { dir.write("Templates/PictBase.html", text); }
+  // The shipped Modern template, style sheet, viewer and icon, copied from the source's data
+  // folder (PICTALON_DATA_DIR of the test programs that run Modern pages).
+  void CopyModernFiles(const std::filesystem::path& data) const {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path() + "Templates");
+    fs::copy(data / "Templates" / kModernTemplateName, dir.path() + "Templates/" + kModernTemplateName);
+    fs::copy(data / "Data" / "Modern", dir.path() + "Data/Modern", fs::copy_options::recursive);
+    fs::copy(data / "Data" / "PhotoSwipe", dir.path() + "Data/PhotoSwipe", fs::copy_options::recursive);
+  }
 
   // Writes the gallery file and the image list file, then runs the engine's generation run.
   bool Generate(const std::vector<std::string>& images) {

@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 class ModernPageTest : public EngineTest {
 protected:
   ModernPageTest() {
-    // The shipped Modern template, style sheet, viewer and icon.
-    const fs::path data = PICTALON_DATA_DIR;
-    fs::create_directories(dir.path() + "Templates");
-    fs::copy(data / "Templates" / kModernTemplateName, dir.path() + "Templates/" + kModernTemplateName);
-    fs::copy(data / "Data" / "Modern", dir.path() + "Data/Modern", fs::copy_options::recursive);
-    fs::copy(data / "Data" / "PhotoSwipe", dir.path() + "Data/PhotoSwipe", fs::copy_options::recursive);
+    CopyModernFiles(PICTALON_DATA_DIR);
     SetTemplate("classic <#gallery>");
     run.settings.OutputFolder.set(Out());
     run.tail.PageStyle = TPageStyle::Modern;
