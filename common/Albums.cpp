@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Albums.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,33 +26,6 @@ bool FolderId(const std::string& path, TFolderId& id) {
   if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   id = {st.st_dev, st.st_ino};
   return true;
-}
-
-void ListFolderFiles(const std::string& base, bool heicAndVideo, std::vector<std::string>& list) {
-  for (const std::string& name : ListFilesWithExtension(base, "")) {
-    const TMediaKind kind = MediaKindOf(name);
-    const bool taken = kind == TMediaKind::Jpeg || (heicAndVideo && kind != TMediaKind::None);
-    if (taken && FitsImageList(base + name)) list.push_back(base + name);
-  }
-}
-
-// The names of base's folders and links to folders, hidden ones left out, in natural order.
-std::vector<std::string> SubFolderNames(const std::string& base) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(base.c_str());
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    struct stat st;
-    if (name.empty() || name[0] == '.') continue;
-    if (entry->d_type == DT_DIR ||
-        ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-         ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)))
-      names.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end(), NaturalLess);
-  return names;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -122,10 +94,17 @@ void ListGalleryImages(const std::string& folder, const TListing& how, std::vect
     stack.pop_back();
     TFolderId id;
     if (!FolderId(base, id) || !seen.insert(id).second || (!root && hasOutput && id == output)) continue;
-    ListFolderFiles(base, how.heicAndVideo, list);
+    // One look at each folder gives its files and its sub-folders.
+    TFolderEntries entries = ListFolderEntries(base);
+    for (const std::string& name : entries.files) {
+      const TMediaKind kind = MediaKindOf(name);
+      const bool taken = kind == TMediaKind::Jpeg || (how.heicAndVideo && kind != TMediaKind::None);
+      if (taken && FitsImageList(base + name)) list.push_back(base + name);
+    }
     if (!how.albums) break;
-    const std::vector<std::string> names = SubFolderNames(base);
-    for (auto name = names.rbegin(); name != names.rend(); ++name) stack.push_back(base + *name + "/");
+    std::sort(entries.folders.begin(), entries.folders.end(), NaturalLess);
+    for (auto name = entries.folders.rbegin(); name != entries.folders.rend(); ++name)
+      stack.push_back(base + *name + "/");
   }
 }
 

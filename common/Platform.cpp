@@ -185,12 +185,12 @@ bool ForceDirectories(const std::string& path) {
   return DirectoryExists(path);
 }
 
-std::vector<std::string> ListFilesWithExtension(const std::string& folder, std::string_view ext) {
-  std::vector<std::string> names;
+TFolderEntries ListFolderEntries(const std::string& folder, std::string_view ext) {
+  TFolderEntries entries;
   // readdir rather than std::filesystem: the Start page lists the user's galleries before the
   // wizard's first frame, and a path object per entry cost more than the listing itself.
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return names;
+  if (!dir) return entries;
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
@@ -200,11 +200,15 @@ std::vector<std::string> ListFilesWithExtension(const std::string& folder, std::
       struct stat st;  // a link counts as what it points to, as a file system without types
       folderEntry = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
-    if (!folderEntry) names.emplace_back(name);
+    (folderEntry ? entries.folders : entries.files).emplace_back(name);
   }
   ::closedir(dir);
-  SortIgnoringCase(names);
-  return names;
+  SortIgnoringCase(entries.files);
+  return entries;
+}
+
+std::vector<std::string> ListFilesWithExtension(const std::string& folder, std::string_view ext) {
+  return ListFolderEntries(folder, ext).files;
 }
 
 void SortIgnoringCase(std::vector<std::string>& names) {

@@ -61,6 +61,12 @@ bool ForceDirectories(const std::string& path);
 // Names (no folder) of the files in folder whose names end with ext in any letter case,
 // skipping folders and names beginning with '.', sorted without regard to letter case.
 std::vector<std::string> ListFilesWithExtension(const std::string& folder, std::string_view ext);
+// The same files, and in one look the folders beside them (links to folders included, names
+// beginning with '.' skipped, in the order read).
+struct TFolderEntries {
+  std::vector<std::string> files, folders;
+};
+TFolderEntries ListFolderEntries(const std::string& folder, std::string_view ext = "");
 // Sorts names without regard to (ASCII) letter case.
 void SortIgnoringCase(std::vector<std::string>& names);
 
