@@ -2,12 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A clip's frames: decoded, turned upright and scaled by a filter graph; and the atomic write of
 // what is made of them.
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -96,21 +92,12 @@ AVRational TShaper::TimeBase() const { return av_buffersink_get_time_base(sink_)
 
 bool WriteThroughTemporary(const std::string& path, const std::function<bool(const std::string&)>& write,
                            TMessage& reason) {
-  std::string temporary = ExtractFilePath(path) + ".pictalon-clip-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    reason = TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot write %1: %2"), path, std::strerror(errno));
-    return false;
-  }
-  ::close(fd);
-  const TListedTemporary listed(temporary);  // an interrupted run removes it
-  if (!write(temporary)) {  // the writer gave the reason, or was stopped
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  reason = TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot write %1: %2"), path, std::strerror(errno));
-  ::unlink(temporary.c_str());
+  bool writerFailed = false;
+  std::string why;
+  const auto writeTemporary = [&](const std::string& temporary) { return !(writerFailed = !write(temporary)); };
+  if (ReplaceFileBy(path, writeTemporary, why)) return true;
+  // A writer that failed gave its own reason, or was stopped.
+  if (!writerFailed) reason = TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot write %1: %2"), path, why);
   return false;
 }
 

@@ -458,6 +458,20 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool durab
   return ok;
 }
 
+bool ReplaceFileBy(const std::string& path, const std::function<bool(const std::string&)>& write,
+                   std::string& reason) {
+  std::string temp;
+  std::optional<TListedTemporary> listed;
+  const int fd = CreateTemporary(ExtractFilePath(path), temp, listed);
+  if (fd < 0) return Fail("create", reason);
+  ::close(fd);
+  bool ok = write(temp);  // a writer that fails gives its own reason
+  if (ok && ::chmod(temp.c_str(), NewFileMode(path)) != 0) ok = Fail("chmod", reason);
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = Fail("rename", reason);
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
 bool ReplaceFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
   std::string reason;
   bool ok = WriteThroughTemporary(path, bytes, false, false, reason);

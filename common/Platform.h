@@ -93,6 +93,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool durab
 // As WriteFileAtomic, but a symbolic link at path is itself replaced by the new file: a copy in
 // the output folder never writes through a link to the file the link names (an original photo).
 bool ReplaceFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// As ReplaceFileAtomic for a file another library writes by name: write(temporary) fills a new
+// temporary file beside path, which then takes the mode a new file gets and path's place. On
+// failure the temporary file goes; reason says why unless write failed (it gives its own).
+bool ReplaceFileBy(const std::string& path, const std::function<bool(const std::string&)>& write,
+                   std::string& reason);
 
 // Lists a temporary file for as long as it lives under its temporary name, so that
 // RemoveTemporaryFiles removes it (writers other than the atomic writes: a clip's copy). A file
