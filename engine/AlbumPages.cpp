@@ -10,6 +10,7 @@
 #include "PictureInfo.h"
 #include "Platform.h"
 #include "TextUtil.h"
+#include "WebCopy.h"
 
 namespace pictalon {
 
@@ -67,16 +68,15 @@ std::string CoverAddress(const TRunState& run, std::size_t album, std::size_t ph
   const TAlbum& owner = run.album.Tree()[album];
   const TCellPaths paths = CellPaths(run, run.imageList[photo]);
   if (!run.settings.CopyImages.get()) return paths.image;
-  const std::string copy = owner.folder + paths.image;
-  const std::string name = ExtractFileName(paths.image);
-  const std::string root = GetOutputFolder(run.settings);
-  for (const std::int32_t width : kPictureWidths) {
-    if (width < kCoverWidth) continue;
-    const std::string candidate = owner.folder + "gallimgs/w" + std::to_string(width) + "/" + name;
-    if (FileExists(root + candidate)) return FromRoot(run, candidate);
-    break;
+  // A clip's cover is its poster.
+  const std::string& picture = paths.poster.empty() ? paths.image : paths.poster;
+  const std::int32_t* width = std::find_if(std::begin(kPictureWidths), std::end(kPictureWidths),
+                                           [](std::int32_t w) { return w >= kCoverWidth; });
+  if (width != std::end(kPictureWidths)) {
+    const std::string candidate = owner.folder + "gallimgs/w" + std::to_string(*width) + "/" + paths.copyName;
+    if (FileExists(GetOutputFolder(run.settings) + candidate)) return FromRoot(run, candidate);
   }
-  return FromRoot(run, copy);
+  return FromRoot(run, owner.folder + picture);
 }
 
 std::string PhotosText(std::size_t count) {

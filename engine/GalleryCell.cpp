@@ -125,8 +125,8 @@ std::array<std::string, 3> GraphicAddresses(const GallerySettings& s, const std:
 
 std::string GraphicAddress(const TRunState& run, TGraphic graphic) {
   // Copies lie beside the root's pages; an album's pages reach them from below.
-  if (run.graphicAddresses) return FromRoot(run, (*run.graphicAddresses)[graphic]);
-  return FromRoot(run, GraphicAddresses(run.settings, run.imageList)[graphic]);
+  return FromRoot(run, run.graphicAddresses ? (*run.graphicAddresses)[graphic]
+                                             : GraphicAddresses(run.settings, run.imageList)[graphic]);
 }
 
 TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
@@ -153,11 +153,12 @@ TCellPaths CellPaths(const TRunState& run, const std::string& entry) {
   // A clip's cell shows its poster, which is measured too, and links its web copy (clips are
   // listed only when the images are copied).
   if (s.CopyImages.get() && MediaKindOf(paths.fileName) == TMediaKind::Video) {
-    const std::string poster = PictureCopyName(paths.fileName), cell = "gallimgs/cells/" + poster;
-    paths.poster = "gallimgs/" + poster;
+    // Beside the album's pages, as every copy of the album is.
+    const std::string cell = "gallimgs/cells/" + paths.copyName;
+    paths.poster = "gallimgs/" + paths.copyName;
     paths.image = "gallimgs/" + VideoCopyName(paths.fileName);
-    paths.measured = GetOutputFolder(s) + paths.poster;
-    paths.shown = run.tail.ResizeCopies && FileExists(GetOutputFolder(s) + cell) ? cell : paths.poster;
+    paths.measured = PagesFolder(run) + paths.poster;
+    paths.shown = run.tail.ResizeCopies && FileExists(PagesFolder(run) + cell) ? cell : paths.poster;
   }
   return paths;
 }

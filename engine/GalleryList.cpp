@@ -3,7 +3,6 @@
 #include "GalleryList.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "ClipMarkup.h"
 #include "Error.h"

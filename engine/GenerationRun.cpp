@@ -111,10 +111,8 @@ bool RunGeneration(const std::string& settingsPath, TEngineUi& ui) {
     // The root first: the style sheet and the site's files go beside its pages.
     const std::size_t albums = std::max<std::size_t>(run.album.Tree().size(), 1);
     for (std::size_t album = 0; album < albums; ++album) {
-      if (album > 0) {
-        run.album.Enter(album);
-        run.pageCount = AlbumPageCount(run);
-      }
+      run.album.Enter(album);
+      run.pageCount = AlbumPageCount(run);
       pages += run.pageCount;
       run.imagesPlaced = 0;
       for (std::int32_t page = 1; page <= run.pageCount; ++page) {

@@ -19,7 +19,7 @@
 #include "PageBuild.h"
 #include "PhotoMetadata.h"
 #include "TypeDef.h"
-#include "WebCopy.h"
+#include "PixelSize.h"
 
 namespace pictalon {
 

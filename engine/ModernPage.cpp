@@ -13,7 +13,6 @@
 #include "ClipMarkup.h"
 #include "HeicDecoding.h"
 #include "Helpers.h"
-#include "MediaFiles.h"
 #include "Platform.h"
 #include "StyleSheet.h"
 #include "TextUtil.h"
@@ -22,7 +21,6 @@ namespace pictalon {
 
 namespace {
 
-constexpr std::int32_t kGridGap = 16;  // the grid's gap in the Modern style sheet, in pixels
 // What the Modern style sheet gives a picture on a narrow screen (below kNarrowScreen pixels):
 // two columns kNarrowGap apart between margins of kPageMargin; on a wider one, the page's own
 // cell width, no wider than the screen or the main column less its margins.
@@ -157,6 +155,8 @@ void WriteModernSiteFiles(const TRunState& run, const std::string& outputFolder)
   }
 }
 
+namespace {
+
 TPixelSize UprightSize(const std::string& path) {
   TPixelSize size;
   GetPictureSize(path, size.height, size.width);
@@ -165,9 +165,13 @@ TPixelSize UprightSize(const std::string& path) {
 
 TPixelSize LinkedPictureSize(const TRunState& run, const TCellPaths& paths, TPixelSize picture) {
   if (!run.settings.CopyImages.get()) return picture;
+  // A clip links its video: the viewer shows it at its poster's size.
+  if (!paths.poster.empty()) return picture;
   TPixelSize linked = UprightSize(PagesFolder(run) + paths.image);
   return linked.empty() ? picture : linked;
 }
+
+}  // namespace
 
 std::pair<TPixelSize, TPixelSize> MeasuredSizes(const TRunState& run, std::int64_t index, const TCellPaths& paths) {
   if (run.pictureSizes.size() != run.imageList.size()) run.pictureSizes.assign(run.imageList.size(), std::nullopt);
@@ -277,9 +281,9 @@ void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& r
   const GallerySettings& s = run.settings;
   auto is = [&](const char* name) { return SameTextIgnoringCase(tagName, name); };
   const std::string title = s.TitleText.empty() ? "Pictalon Gallery" : s.TitleText.get();
-  // An album's pages are headed by its name, under the gallery's title.
-  const std::string album = AlbumHeading(run);
   if (is("galltitle")) {
+    // An album's pages are headed by its name, under the gallery's title.
+    const std::string album = AlbumHeading(run);
     replacement = (album.empty() ? "" : album + " \u2013 ") + HtmlText(MarkupToText(title));
   } else if (is("gentag")) {
     replacement = GeneratorTag(run);
@@ -307,7 +311,7 @@ void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& r
     std::string logo = GraphicAddress(run, kLogoGraphic);
     if (!logo.empty()) replacement = "<img class=\"md-logo\" src=\"" + HtmlText(logo) + "\" alt=\"\">";
   } else if (is("galleryheading")) {
-    if (!album.empty())
+    if (const std::string album = AlbumHeading(run); !album.empty())
       replacement = album;
     else if (!s.TitleGraphic.empty())
       replacement = "<img src=\"" + HtmlText(GraphicAddress(run, kTitleGraphic)) + "\" alt=\"" +
@@ -315,7 +319,8 @@ void ModernTagHandler(TRunState& run, const std::string& tagName, std::string& r
     else
       replacement = TitleWithBreaks(title);
   } else if (is("galleryintro")) {
-    if (!s.IntroText1.empty() && album.empty()) replacement = IntroWithBreaks(IntroText(s));
+    // The introduction is the gallery's, on its own pages only.
+    if (!s.IntroText1.empty() && AlbumHeading(run).empty()) replacement = IntroWithBreaks(IntroText(s));
   } else if (is("gallery")) {
     replacement = ModernGallery(run);
   } else if (is("galleryfooter")) {

@@ -40,13 +40,9 @@ std::string CaptionText(const TRunState& run, std::int64_t index, const std::str
 // counted from 1.
 std::string PictureAnchor(std::int64_t place);
 
-// The pixel size of the JPEG at path turned upright; empty when it cannot be read.
-TPixelSize UprightSize(const std::string& path);
-// The size of the picture a cell links, which the viewer shows: the copy where images are copied
-// (the web copy when copies are resized), else picture, the size measured for the cell.
-TPixelSize LinkedPictureSize(const TRunState& run, const TCellPaths& paths, TPixelSize picture);
-// The upright size of image-list entry index's picture (empty when it cannot be read) and
-// LinkedPictureSize's for it, both measured once per run.
+// The upright size of image-list entry index's picture (empty when it cannot be read) and that of
+// the picture its cell links, which the viewer shows (the copy where images are copied, the web
+// copy when copies are resized; a clip's poster), both measured once per run.
 std::pair<TPixelSize, TPixelSize> MeasuredSizes(const TRunState& run, std::int64_t index, const TCellPaths& paths);
 
 // The width and height a Modern page shows a picture of this upright size at, as the scaling
