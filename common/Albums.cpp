@@ -97,15 +97,18 @@ void ListGalleryImages(const std::string& folder, const TListing& how, std::vect
     // One look at each folder gives its files and its sub-folders.
     TFolderEntries entries = ListFolderEntries(base);
     for (const std::string& name : entries.files) {
-      const TMediaKind kind = MediaKindOf(name);
-      const bool taken = kind == TMediaKind::Jpeg || (how.heicAndVideo && kind != TMediaKind::None);
-      if (taken && FitsImageList(base + name)) list.push_back(base + name);
+      if (ListingTakes(how, name) && FitsImageList(base + name)) list.push_back(base + name);
     }
     if (!how.albums) break;
     std::sort(entries.folders.begin(), entries.folders.end(), NaturalLess);
     for (auto name = entries.folders.rbegin(); name != entries.folders.rend(); ++name)
       stack.push_back(base + *name + "/");
   }
+}
+
+bool ListingTakes(const TListing& how, std::string_view name) {
+  const TMediaKind kind = MediaKindOf(name);
+  return kind == TMediaKind::Jpeg || (how.heicAndVideo && kind != TMediaKind::None);
 }
 
 bool NaturalLess(const std::string& a, const std::string& b) {

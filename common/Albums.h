@@ -7,6 +7,7 @@
 // it, so the desktop program, pictgen and the engine all see the same tree.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pictalon {
@@ -25,6 +26,9 @@ struct TListing {
 // to folders are followed, and a folder reached a second way (a link loop included) is listed
 // only the first time. Names that cannot be in the image list (see FitsImageList) are left out.
 void ListGalleryImages(const std::string& folder, const TListing& how, std::vector<std::string>& list);
+
+// Whether how lists a file of this name: a JPEG, or with how.heicAndVideo a HEIC photo or a clip.
+bool ListingTakes(const TListing& how, std::string_view name);
 
 // Names compared as people read them: runs of digits by their value ("2" before "10"), the rest
 // without regard to ASCII letter case, ties broken by bytes.

@@ -200,12 +200,12 @@ THeicDecoded DecodeHeic(std::string_view bytes, const std::function<void(const T
     }
     heif_context_set_max_decoding_threads(opened.context.get(), threads);
     const TPixelSize size = SizeOf(opened.primary.get());
-    const std::size_t pixels = std::size_t(std::max(size.width, 0)) * std::size_t(std::max(size.height, 0));
     if (size.empty()) {
       result.error = "The picture has no size";
       return result;
     }
-    if (pixels > kMaxSourcePixels || pixels > kMaxDecodedPixels) {
+    // Decoded whole, unlike a JPEG: the decoded picture's bound is the one that counts.
+    if (std::size_t(size.width) * std::size_t(size.height) > kMaxDecodedPixels) {
       result.why = TNotResized::TooLarge;
       result.error = "The picture is too large: " + std::to_string(size.width) + " x " + std::to_string(size.height) +
                      " pixels";

@@ -2,10 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoMetadata.h"
 
-#include "MediaFiles.h"
-
-#include <sys/stat.h>
-
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
@@ -13,13 +9,10 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <tuple>
-#include <unordered_map>
 #include <utility>
 
-#include "GalleryFile.h"
 #include "HeicDecoding.h"
-#include "Platform.h"
+#include "MediaFiles.h"
 #include "PhotoText.h"
 #include "TextUtil.h"
 

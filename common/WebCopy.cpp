@@ -6,7 +6,6 @@
 #include "WebCopy.h"
 
 #include <algorithm>
-#include <cmath>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cerrno>

@@ -220,12 +220,9 @@ TGenerateOutcome RunEngine(const std::string& galleryPath, TMessage& failureText
 // Copies the images into the output folder: as they are, or as web copies when the gallery
 // file's tail asks for them; the files no copy could be made of go to result.leftOut. False when
 // the user stopped it.
-bool CopyStep(const std::string& galleryPath, const GallerySettings& settings,
+bool CopyStep(const TGalleryTail& webCopies, const GallerySettings& settings,
               const std::vector<std::string>& images, const TGenerateHooks& hooks, TGenerateResult& result,
               TMessage& failure) {
-  GallerySettings record{};
-  TGalleryTail webCopies;
-  ReadGalleryFile(galleryPath, record, webCopies);
   // The clips are made after the pictures, one at a time, each on every core.
   std::vector<std::string> pictures = images;
   TClipCopies clips(settings, pictures);
@@ -253,13 +250,10 @@ bool CopyStep(const std::string& galleryPath, const GallerySettings& settings,
 // The copy step of a gallery of albums: each album's photos into its own folder's "gallimgs/"
 // (see TAlbum::folder), so photos of one name in two folders never share a copy; the graphics
 // once, beside the root's photos. Without albums, the gallery's one copy step.
-bool CopyAlbums(const std::string& galleryPath, const GallerySettings& settings,
+bool CopyAlbums(const TGalleryTail& tail, const GallerySettings& settings,
                 const std::vector<std::string>& images, const TGenerateHooks& hooks,
                 TGenerateResult& result, TMessage& failure) {
-  GallerySettings record{};
-  TGalleryTail tail;
-  ReadGalleryFile(galleryPath, record, tail);
-  if (!ListingOf(settings, tail).albums) return CopyStep(galleryPath, settings, images, hooks, result, failure);
+  if (!ListingOf(settings, tail).albums) return CopyStep(tail, settings, images, hooks, result, failure);
   const std::vector<TAlbum> albums = AlbumTree(settings.ImageFolder.get(), images);
   std::size_t done = 0;
   for (std::size_t a = 0; a < albums.size(); ++a) {
@@ -277,7 +271,7 @@ bool CopyAlbums(const std::string& galleryPath, const GallerySettings& settings,
     if (hooks.copyProgress)
       albumHooks.copyProgress = [&](std::size_t n, std::size_t) { hooks.copyProgress(done + n, images.size()); };
     TMessage albumFailure;
-    const bool finished = CopyStep(galleryPath, own, photos, albumHooks, result, albumFailure);
+    const bool finished = CopyStep(tail, own, photos, albumHooks, result, albumFailure);
     if (failure.empty()) failure = albumFailure;
     if (!finished) return false;
     done += photos.size();
@@ -301,11 +295,9 @@ TGenerateResult GeneratePages(const std::string& galleryPath, const GallerySetti
 // next run; the engine itself writes nothing outside the output folder) and hands it to the
 // engine in the photo titles file. A file that cannot be written is no failure: the engine then
 // reads the photos from the cache file.
-static void HandOverPhotoTitles(const std::string& galleryPath, const std::vector<std::string>& images,
+static void HandOverPhotoTitles(const TGalleryTail& tail, const std::vector<std::string>& images,
                                 const std::string& titlesPath) {
-  GallerySettings record{};
-  TGalleryTail tail;
-  if (!ReadGalleryFile(galleryPath, record, tail) || !UsesPhotoMetadata(tail)) return;
+  if (!UsesPhotoMetadata(tail)) return;
   if (!WritePhotoTitlesFile(titlesPath, images)) ::unlink(titlesPath.c_str());
   SavePhotoMetadataCache();
 }
@@ -328,8 +320,13 @@ TGenerateResult GeneratePages(TImageListLock& listLock, const std::string& galle
   std::exception_ptr error;
   try {
     if (hooks.begin) hooks.begin();
+    // The settings the record does not hold, read once for every step (the file is written before
+    // the run and not again during it).
+    GallerySettings record{};
+    TGalleryTail tail;
+    ReadGalleryFile(galleryPath, record, tail);
     TMessage copyFailure;
-    const bool copied = !settings.CopyImages.get() || CopyAlbums(galleryPath, settings, images, hooks, result, copyFailure);
+    const bool copied = !settings.CopyImages.get() || CopyAlbums(tail, settings, images, hooks, result, copyFailure);
     // Pages that link a photo that is not there would be published as if all were well.
     if (!copyFailure.empty()) throw Error(copyFailure);
     // The engine reads the list: the files left out are taken off it. It was written whole first,
@@ -337,9 +334,9 @@ TGenerateResult GeneratePages(TImageListLock& listLock, const std::string& galle
     const std::vector<std::string> shown = WithoutLeftOut(images, result.leftOut);
     if (shown.size() != images.size() && !WriteImageListFile(listPath, shown))
       throw Error(TMessage(PICTALON_TRANSLATABLE("pictalon::TMessage", "Cannot create file %1"), listPath));
-    if (copied) HandOverPhotoTitles(galleryPath, shown, titlesPath);
+    if (copied) HandOverPhotoTitles(tail, shown, titlesPath);
     result.outcome = copied ? RunEngine(galleryPath, result.failure) : TGenerateOutcome::Cancelled;
-    if (result.outcome == TGenerateOutcome::Generated) RemoveGoneAlbums(galleryPath, settings, images);
+    if (result.outcome == TGenerateOutcome::Generated) RemoveGoneAlbums(settings, tail, shown);
   } catch (...) {
     error = std::current_exception();
   }

@@ -145,11 +145,8 @@ void RemoveGoneAlbums(const std::string& outputFolder, const std::vector<TAlbum>
   ::unlinkat(AT_FDCWD, (output + "albums").c_str(), AT_REMOVEDIR);
 }
 
-void RemoveGoneAlbums(const std::string& galleryPath, const GallerySettings& settings,
+void RemoveGoneAlbums(const GallerySettings& settings, const TGalleryTail& tail,
                       const std::vector<std::string>& images) {
-  GallerySettings record{};
-  TGalleryTail tail;
-  ReadGalleryFile(galleryPath, record, tail);
   const bool albums = ListingOf(settings, tail).albums;
   RemoveGoneAlbums(GetOutputFolder(settings), albums ? AlbumTree(settings.ImageFolder.get(), images) : std::vector<TAlbum>{});
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Albums.h"
+#include "GalleryFile.h"
 #include "TypeDef.h"
 
 namespace pictalon {
@@ -25,8 +26,8 @@ constexpr const char* kAlbumsRecord = "albums/.pictalon-albums";
 // what the record still names, which is what the run made.
 void RemoveGoneAlbums(const std::string& outputFolder, const std::vector<TAlbum>& albums);
 
-// As above, for the gallery file at galleryPath generated from settings over images.
-void RemoveGoneAlbums(const std::string& galleryPath, const GallerySettings& settings,
+// As above, for a gallery of settings and tail generated over images.
+void RemoveGoneAlbums(const GallerySettings& settings, const TGalleryTail& tail,
                       const std::vector<std::string>& images);
 
 }  // namespace pictalon

@@ -149,8 +149,13 @@ bool IsSiteFileName(const std::string& name) {
 
 std::size_t SitePicturesWithGps(const std::string& outputFolder, const std::vector<TSiteFile>& files) {
   std::size_t count = 0;
-  for (const TSiteFile& file : files)
-    if (!file.page && (JpegHasGps(outputFolder + file.name) || HeicHasGps(outputFolder + file.name))) ++count;
+  for (const TSiteFile& file : files) {
+    // Each picture is read once, by the reader of its kind; style sheets and scripts not at all.
+    const TMediaKind kind = file.page ? TMediaKind::None : MediaKindOf(file.name);
+    if ((kind == TMediaKind::Jpeg && JpegHasGps(outputFolder + file.name)) ||
+        (kind == TMediaKind::Heic && HeicHasGps(outputFolder + file.name)))
+      ++count;
+  }
   return count;
 }
 

@@ -259,10 +259,8 @@ void TGalleryImagesPage::Relist() {
     FillImageListFromFolder(ImageFolder(), listed_, found);
   } else {
     listed_.clear();
-    for (const std::string& file : chosen_) {
-      const TMediaKind kind = MediaKindOf(file);
-      if (kind == TMediaKind::Jpeg || (found.heicAndVideo && kind != TMediaKind::None)) listed_.push_back(file);
-    }
+    for (const std::string& file : chosen_)
+      if (ListingTakes(found, file)) listed_.push_back(file);
   }
   const auto notJpeg = [](const std::string& file) { return MediaKindOf(file) != TMediaKind::Jpeg; };
   const auto kept = how.heicAndVideo ? listed_.end() : std::remove_if(listed_.begin(), listed_.end(), notJpeg);
